@@ -1,0 +1,41 @@
+"""Runs the program under test as a black box.
+
+Each test script is started as `test_x.py COMMAND...`, where COMMAND is how to
+run the program (an emulator and its arguments may come first).
+"""
+
+import subprocess
+import sys
+import unittest
+
+COMMAND = []
+
+# Generous: under an emulator a start can take seconds.
+TIMEOUT = 60
+
+PROMPTS = b"a=b=c="
+
+
+def run(data):
+    """Feeds bytes to the program and returns (stdout, stderr, exit status)."""
+    done = subprocess.run(COMMAND, input=data, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
+    return done.stdout, done.stderr, done.returncode
+
+
+class ProgramTest(unittest.TestCase):
+    maxDiff = None
+
+    def assertRun(self, data, expected):
+        """The program answers `data` with exactly `expected`, silently, status 0."""
+        out, err, status = run(data)
+        self.assertEqual(out, expected, f"stdout for input {data!r}")
+        self.assertEqual(err, b"", f"stderr for input {data!r}")
+        self.assertEqual(status, 0, f"exit status for input {data!r}")
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {sys.argv[0]} COMMAND...")
+    COMMAND[:] = sys.argv[1:]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""The answer to one whole input, case by case, grouped by behaviour.
+
+Input arrives through a pipe, so the three prompts stand together at the start
+of standard output; each row gives what follows them.
+"""
+
+import itertools
+
+import harness
+
+CASES = {
+    "positive product writes nothing more": [
+        (b"1 2 3", b""),
+        (b"-1 -2 3", b""),
+        (b"2147483647 1 1", b""),
+        (b"-2147483647 -1 1", b""),
+        # 2^31 itself: a product kept in 32 bits would wrap to a negative one.
+        (b"-2147483648 -1 1", b""),
+        # 2^93 - 2^62: a product kept in 64 bits would wrap to a negative one.
+        (b"-2147483648 -2147483648 2147483647", b""),
+    ],
+    "negative product writes the mean": [
+        (b"-1 2 4", b"Media geometrica=-2"),
+        (b"2 -3 5", b"Media geometrica=-3.10723"),
+        (b"-1 -2 -3", b"Media geometrica=-1.81712"),
+        (b"-1 1 1", b"Media geometrica=-1"),
+        (b"-3 -3 -3", b"Media geometrica=-3"),
+        (b"-1 10 100", b"Media geometrica=-10"),
+        (b"7 -11 13", b"Media geometrica=-10.0033"),
+        (b"-1290 1290 1290", b"Media geometrica=-1290"),
+        (b"-2147483648 1 1", b"Media geometrica=-1290.16"),
+        (b"-2147483648 -1 -1", b"Media geometrica=-1290.16"),
+        (b"1 -1 2147483647", b"Media geometrica=-1290.16"),
+    ],
+    "product beyond 32 bits is exact": [
+        (b"2000 2000 -2000", b"Media geometrica=-2000"),
+        (b"65536 65536 -1", b"Media geometrica=-1625.5"),
+        (b"3 -1431655766 1", b"Media geometrica=-1625.5"),
+        (b"1000000 1000000 -1000000", b"Media geometrica=-1e+06"),
+        (b"-2000000 3000000 4000000", b"Media geometrica=-2.8845e+06"),
+        (b"-2147483648 -2147483648 -2147483648", b"Media geometrica=-2.14748e+09"),
+        (b"2147483647 2147483647 -2147483647", b"Media geometrica=-2.14748e+09"),
+    ],
+    "a zero gives descending order": [
+        (b"0 5 3", b"5 3 0"),
+        (b"3 0 -7", b"3 0 -7"),
+        (b"-4 0 9", b"9 0 -4"),
+        (b"7 7 0", b"7 7 0"),
+        (b"0 7 7", b"7 7 0"),
+        (b"-7 0 -7", b"0 -7 -7"),
+        (b"0 0 0", b"0 0 0"),
+        (b"0 -1 -2", b"0 -1 -2"),
+        (b"-2 -1 0", b"0 -1 -2"),
+        (b"-2147483648 0 2147483647", b"2147483647 0 -2147483648"),
+    ],
+    "failed read gives 0 and ends reading": [
+        (b"1 2 x", b"2 1 0"),
+        (b"x 1 2", b"0 0 0"),
+        (b"5x 3 0", b"5 0 0"),
+        (b"3 - 2", b"3 0 0"),
+        (b"3 + 2", b"3 0 0"),
+        (b"-8 +-1 5", b"0 0 -8"),
+        (b"1.5 2 3", b"1 0 0"),
+        (b"0x1F 1 1", b"0 0 0"),
+        (b"-8 1x 5", b"1 0 -8"),
+        (b"9 9\x00 9", b"9 9 0"),
+        (b"4 \xff5 6", b"4 0 0"),
+        (b"4 \xa06 6", b"4 0 0"),
+        (b"+5 -0 +0", b"5 0 0"),
+        (b"-1 2 3 x", b"Media geometrica=-1.81712"),
+    ],
+    "out of range gives the nearest limit and ends reading": [
+        (b"2147483648 0 0", b"2147483647 0 0"),
+        (b"2147483648 5 5", b"2147483647 0 0"),
+        (b"-2147483649 0 1", b"0 0 -2147483648"),
+        (b"99999999999999999999999 0 0", b"2147483647 0 0"),
+        (b"-1 1 2147483648", b"Media geometrica=-1290.16"),
+        (b"1 1 -99999999999999999999", b"Media geometrica=-1290.16"),
+        (b"0000000000000000000000000000005 0 0", b"5 0 0"),
+        (b"-00000000000000000000002147483648 0 0", b"0 0 -2147483648"),
+    ],
+    "early end of input gives 0": [
+        (b"", b"0 0 0"),
+        (b"5", b"5 0 0"),
+        (b"5 7", b"7 5 0"),
+        (b"-3 4\n", b"4 0 -3"),
+        (b" \n\t ", b"0 0 0"),
+        (b"-", b"0 0 0"),
+        (b"1 2 3 4", b""),
+    ],
+    "layout of the values is free": [
+        (b"0\n5\n3", b"5 3 0"),
+        (b"\t-1\t2\t4\t", b"Media geometrica=-2"),
+        (b"-1\n2\n4\n", b"Media geometrica=-2"),
+        (b"-1\r\n2\r\n4\r\n", b"Media geometrica=-2"),
+        (b"\r\n\r\n0\r\n5\r\n3\r\n", b"5 3 0"),
+        (b"\v\f-1  2\n\n\n 4", b"Media geometrica=-2"),
+        (b"   0    5    3   ", b"5 3 0"),
+    ],
+}
+
+
+class Cases(harness.ProgramTest):
+    def test_table(self):
+        for group, rows in CASES.items():
+            for data, answer in rows:
+                with self.subTest(group=group, input=data):
+                    self.assertRun(data, harness.PROMPTS + answer)
+
+    def test_every_order_of_three_values(self):
+        # Each of the six arrival orders must come out the same.
+        for values in ([3, 0, -7], [0, 0, 5], [-1, -1, 0], [0, 9, 9]):
+            answer = " ".join(str(v) for v in sorted(values, reverse=True)).encode()
+            for order in set(itertools.permutations(values)):
+                data = " ".join(str(v) for v in order).encode()
+                with self.subTest(input=data):
+                    self.assertRun(data, harness.PROMPTS + answer)
+
+
+if __name__ == "__main__":
+    harness.main()
