@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""The Windows program runs with nothing installed beside it: it imports
+only DLLs that every Windows has, none of the GCC or C++ run-times.
+
+Usage: check_imports.py OBJDUMP PROGRAM.exe
+"""
+
+import re
+import subprocess
+import sys
+
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll"}
+
+
+def main():
+    objdump, program = sys.argv[1:3]
+    headers = subprocess.run([objdump, "-p", program], capture_output=True, text=True,
+                             check=True).stdout
+    if "PE32+" in headers or "file format pei-i386" not in headers:
+        sys.exit(f"{program} is not a 32-bit x86 PE executable")
+    if not re.search(r"^Subsystem\s+0+3\b", headers, re.MULTILINE):
+        sys.exit(f"{program} is not a console program")
+    imports = {name.lower() for name in re.findall(r"DLL Name:\s*(\S+)", headers)}
+    print("imports:", ", ".join(sorted(imports)))
+    foreign = imports - SYSTEM_DLLS
+    if foreign:
+        sys.exit(f"{program} needs DLLs that Windows does not have: {', '.join(sorted(foreign))}")
+
+
+if __name__ == "__main__":
+    main()
