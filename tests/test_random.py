@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Thousands of random inputs, hostile and well-formed, checked for properties
+that any correct answer has rather than for one program's exact bytes.
+
+The seed is fresh each run and printed; GEOMEAN_SEED=N replays a run, and
+GEOMEAN_RANDOM_RUNS=N sets how many inputs each test tries.
+"""
+
+import concurrent.futures
+import os
+import random
+import re
+from fractions import Fraction
+
+import harness
+
+INT_MIN, INT_MAX = -2**31, 2**31 - 1
+RUNS = int(os.environ.get("GEOMEAN_RANDOM_RUNS", "2000"))
+SEED = int(os.environ.get("GEOMEAN_SEED", random.SystemRandom().randrange(2**32)))
+
+BLANKS = [b" ", b"\t", b"\n", b"\r\n", b"\r", b"\v", b"\f"]
+BOUNDARIES = [0, 1, -1, 2, -2, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1,
+              2**31, -2**31 - 1, 2**32, 10**20, -10**20, 1290, 1291, 46341, 65536]
+JUNK = [b"+", b"-", b"--", b"+-", b"x", b"e5", b".", b".5", b",", b"#", b"0x1A", b"1e3",
+        b"\x00", b"\x1a", b"\x7f", b"\x80", b"\xa0", b"\xff", b"\xc3\xa9", b"\xef\xbb\xbf",
+        b"one", b"NaN", b"inf", b"\x85", b"\xe2\x80\x83"]
+
+# What the three values can answer with: nothing, a mean, or three integers.
+ANSWER = re.compile(rb"(?:Media geometrica=(?P<mean>[^ ]+)|(?P<a>[^ ]+) (?P<b>[^ ]+) (?P<c>[^ ]+))?\Z")
+INTEGER = re.compile(rb"-?(?:0|[1-9][0-9]*)\Z")
+# The default floating-point form, 6 significant digits, of a negative value:
+# fixed below a million, one digit and an exponent from there on.
+MEAN = re.compile(rb"-(?:(?P<int>[1-9][0-9]*)(?:\.(?P<frac>[0-9]*[1-9]))?|"
+                  rb"(?P<lead>[1-9])(?:\.(?P<rest>[0-9]*[1-9]))?e\+(?P<exp>[0-9]{2}))\Z")
+
+
+def blank(rng):
+    return b"".join(rng.choice(BLANKS) for _ in range(rng.choice([1, 1, 1, 2, 5])))
+
+
+def integer(rng):
+    """A value in range: a boundary, a small one, or any."""
+    pick = rng.random()
+    if pick < 0.3:
+        value = rng.choice([v for v in BOUNDARIES if INT_MIN <= v <= INT_MAX])
+    elif pick < 0.65:
+        value = rng.randint(-20, 20)
+    else:
+        value = rng.randint(INT_MIN, INT_MAX)
+    text = str(value).encode()
+    if value >= 0 and rng.random() < 0.1:
+        text = b"+" + text
+    if rng.random() < 0.05:
+        text = text.replace(b"-", b"-000") if value < 0 else b"000" + text.lstrip(b"+")
+    return value, text
+
+
+def token(rng):
+    pick = rng.random()
+    if pick < 0.4:
+        return integer(rng)[1]
+    if pick < 0.6:
+        return str(rng.choice(BOUNDARIES)).encode()
+    if pick < 0.8:
+        return rng.choice(JUNK)
+    return integer(rng)[1] + rng.choice(JUNK)
+
+
+def hostile(rng):
+    parts = [blank(rng) if rng.random() < 0.5 else b""]
+    for _ in range(rng.randint(0, 5)):
+        parts += [token(rng), blank(rng) if rng.random() < 0.85 else b""]
+    return b"".join(parts)
+
+
+def well_formed(rng):
+    values, parts = [], [blank(rng) if rng.random() < 0.5 else b""]
+    for _ in range(3):
+        value, text = integer(rng)
+        if rng.random() < 0.15:
+            value, text = 0, rng.choice([b"0", b"-0", b"+0", b"000"])
+        values.append(value)
+        parts += [text, blank(rng)]
+    if rng.random() < 0.2:
+        parts.append(hostile(rng))
+    return values, b"".join(parts)
+
+
+def mean_value(match):
+    """The written mean as an exact fraction, and half a unit of its last digit."""
+    if match["int"] is not None:
+        digits = match["int"] + (match["frac"] or b"")
+        exponent = -len(match["frac"] or b"")
+    else:
+        digits = match["lead"] + (match["rest"] or b"")
+        exponent = int(match["exp"]) - len(match["rest"] or b"")
+    if len(digits.lstrip(b"0")) > 6:
+        return None, None
+    unit = Fraction(10) ** exponent
+    return -int(digits) * unit, unit / 2
+
+
+class RandomInput(harness.ProgramTest):
+    @classmethod
+    def setUpClass(cls):
+        print(f"\nseed {SEED} (replay with GEOMEAN_SEED={SEED})")
+
+    def run_all(self, inputs):
+        workers = max(2, os.cpu_count() or 2)
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            return list(pool.map(harness.run, inputs))
+
+    def check_shape(self, data, result):
+        """Returns the answer's match after checking what every run must give."""
+        out, err, status = result
+        where = f"seed {SEED}, input {data!r}, output {out!r}"
+        self.assertEqual(status, 0, where)
+        self.assertEqual(err, b"", where)
+        self.assertTrue(out.startswith(harness.PROMPTS), where)
+        answer = ANSWER.match(out[len(harness.PROMPTS):])
+        self.assertIsNotNone(answer, where)
+        if answer["mean"] is not None:
+            mean = MEAN.match(answer["mean"])
+            self.assertIsNotNone(mean, where)
+            value, half = mean_value(mean)
+            self.assertIsNotNone(value, f"more than 6 significant digits: {where}")
+            # |mean| = cbrt(|product|) with 1 <= |product| <= 2^93.
+            self.assertTrue(-(2**31) - half <= value <= -1, where)
+            if mean["exp"] is not None:
+                self.assertGreaterEqual(-value, 10**6, where)
+            else:
+                self.assertLess(-value, 10**6, where)
+        elif answer["a"] is not None:
+            values = []
+            for text in (answer["a"], answer["b"], answer["c"]):
+                self.assertRegex(text, INTEGER, where)
+                values.append(int(text))
+            self.assertTrue(all(INT_MIN <= v <= INT_MAX for v in values), where)
+            self.assertEqual(values, sorted(values, reverse=True), where)
+            self.assertIn(0, values, f"order written without a zero: {where}")
+        return answer, where
+
+    def test_hostile_input(self):
+        rng = random.Random(SEED)
+        inputs = [hostile(rng) for _ in range(RUNS)]
+        for data, result in zip(inputs, self.run_all(inputs)):
+            self.check_shape(data, result)
+
+    def test_well_formed_input(self):
+        rng = random.Random(SEED + 1)
+        cases = [well_formed(rng) for _ in range(RUNS)]
+        results = self.run_all([data for _, data in cases])
+        for (values, data), result in zip(cases, results):
+            answer, where = self.check_shape(data, result)
+            product = values[0] * values[1] * values[2]
+            if 0 in values:
+                self.assertIsNotNone(answer["a"], where)
+                written = [int(answer[k]) for k in "abc"]
+                self.assertEqual(sorted(written), sorted(values), f"not a permutation: {where}")
+            elif product > 0:
+                self.assertEqual(answer.group(0), b"", where)
+            else:
+                self.assertIsNotNone(answer["mean"], where)
+                value, half = mean_value(MEAN.match(answer["mean"]))
+                # The true root lies within half a unit of the last digit written
+                # (a hair more for a root that sits on a rounding tie).
+                slack = half * Fraction(1, 10**9)
+                low, high = value - half - slack, value + half + slack
+                self.assertTrue(low**3 <= product <= high**3,
+                                f"{value} cubed misses the product {product}: {where}")
+
+
+if __name__ == "__main__":
+    harness.main()
