@@ -2,17 +2,22 @@
 // their geometric mean when the product is negative, or with the three values
 // in descending order when one of them is zero.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <streambuf>
 #include <string>
 
 int main()
 {
-    // Unsynchronised streams read standard input in blocks rather than one C
-    // stdio call per character; output order is unaffected because nothing
-    // else writes to standard output.
+    // Unsynchronised, the standard input stream keeps a buffer of its own,
+    // filled a block at a time, instead of one C stdio call per character;
+    // output order is unaffected because nothing else writes to standard
+    // output.
     std::ios_base::sync_with_stdio(false);
 
     // A value whose read extracts nothing (end of input, or any read after a
@@ -21,31 +26,66 @@ int main()
     std::int32_t b = 0;
     std::int32_t c = 0;
 
-    // Formatted extraction of one decimal int, done by hand on the stream's
-    // buffer with the standard rules: skip blanks, optional sign, digits; no
-    // digits gives 0, a value out of range gives the nearest limit, and either
-    // leaves the stream failed so that later reads extract nothing. By hand
-    // because some libraries keep every digit they see, which lets a long run
-    // of digits take memory in proportion to its length; and so that the set
-    // of blanks is the "C" locale's on every platform.
-    const auto read = [](std::int32_t& value) {
+    // Input is taken from the stream's buffer a block at a time: whatever the
+    // buffer holds is copied at once, and only when it is empty does a read
+    // wait, for what has arrived and no more, so a dialogue still goes value
+    // by value. Scanning a plain array keeps long runs of blanks cheap.
+    using traits = std::char_traits<char>;
+    constexpr traits::int_type eof = traits::eof();
+    std::streambuf& in = *std::cin.rdbuf();
+    std::array<char, 4096> block{};
+    std::size_t next = 0;
+    std::size_t filled = 0;
+
+    // Formatted extraction of one decimal int, done by hand with the standard
+    // rules: skip blanks, optional sign, digits; no digits gives 0, a value out
+    // of range gives the nearest limit, and either leaves the stream failed so
+    // that later reads extract nothing; characters after the number are left
+    // for the next read. By hand because some libraries keep every digit they
+    // see, which lets a long run of digits take memory in proportion to its
+    // length; and so that the set of blanks is the "C" locale's everywhere.
+    const auto read = [&](std::int32_t& value) {
         // The prompt must be on the console before we wait for its answer.
         std::cout.flush();
         if (!std::cin.good()) {
             std::cin.setstate(std::ios_base::failbit);
             return;
         }
-        using traits = std::char_traits<char>;
-        constexpr traits::int_type eof = traits::eof();
-        std::streambuf& in = *std::cin.rdbuf();
+        // Working copies of the block's bounds, which the scans keep in
+        // registers; they are stored back at the end.
+        std::size_t pos = next;
+        std::size_t end = filled;
+        // The next character, not taken yet, or eof.
+        const auto peek = [&]() -> traits::int_type {
+            if (pos == end) {
+                pos = 0;
+                end = 0;
+                if (traits::eq_int_type(in.sgetc(), eof)) {
+                    return eof;
+                }
+                const auto size = static_cast<std::streamsize>(block.size());
+                const std::streamsize ready =
+                    std::min(std::max(in.in_avail(), std::streamsize{1}), size);
+                end = static_cast<std::size_t>(in.sgetn(block.data(), ready));
+                if (end == 0) {
+                    return eof;
+                }
+            }
+            return traits::to_int_type(block[pos]);
+        };
+        // Takes the current character and returns the one after it.
+        const auto advance = [&]() {
+            ++pos;
+            return peek();
+        };
 
-        traits::int_type ch = in.sgetc();
+        traits::int_type ch = peek();
         while (ch == ' ' || (ch >= '\t' && ch <= '\r')) {
-            ch = in.snextc();
+            ch = advance();
         }
         const bool negative = ch == '-';
         if (negative || ch == '+') {
-            ch = in.snextc();
+            ch = advance();
         }
         // The magnitude may reach 2^31 for the lowest value, so it is kept
         // unsigned and compared with the limit before each step.
@@ -61,7 +101,7 @@ int main()
             } else {
                 magnitude = magnitude * 10U + digit;
             }
-            ch = in.snextc();
+            ch = advance();
         }
 
         std::ios_base::iostate state = std::ios_base::goodbit;
@@ -80,6 +120,8 @@ int main()
             value = static_cast<std::int32_t>(negative ? -signed_magnitude : signed_magnitude);
         }
         std::cin.setstate(state);
+        next = pos;
+        filled = end;
     };
 
     std::cout << "a=";
