@@ -37,6 +37,18 @@ int main()
     std::size_t next = 0;
     std::size_t filled = 0;
 
+    // Refills the block with whatever the stream's buffer holds, at least one
+    // character; waits only when that buffer is empty. Returns the count, 0 at
+    // the end of input.
+    const auto refill = [&]() -> std::size_t {
+        if (traits::eq_int_type(in.sgetc(), eof)) {
+            return 0;
+        }
+        const auto size = static_cast<std::streamsize>(block.size());
+        const std::streamsize ready = std::min(std::max(in.in_avail(), std::streamsize{1}), size);
+        return static_cast<std::size_t>(in.sgetn(block.data(), ready));
+    };
+
     // Formatted extraction of one decimal int, done by hand with the standard
     // rules: skip blanks, optional sign, digits; no digits gives 0, a value out
     // of range gives the nearest limit, and either leaves the stream failed so
@@ -59,19 +71,9 @@ int main()
         const auto peek = [&]() -> traits::int_type {
             if (pos == end) {
                 pos = 0;
-                end = 0;
-                if (traits::eq_int_type(in.sgetc(), eof)) {
-                    return eof;
-                }
-                const auto size = static_cast<std::streamsize>(block.size());
-                const std::streamsize ready =
-                    std::min(std::max(in.in_avail(), std::streamsize{1}), size);
-                end = static_cast<std::size_t>(in.sgetn(block.data(), ready));
-                if (end == 0) {
-                    return eof;
-                }
+                end = refill();
             }
-            return traits::to_int_type(block[pos]);
+            return pos == end ? eof : traits::to_int_type(block[pos]);
         };
         // Takes the current character and returns the one after it.
         const auto advance = [&]() {
@@ -87,41 +89,33 @@ int main()
         if (negative || ch == '+') {
             ch = advance();
         }
-        // The magnitude may reach 2^31 for the lowest value, so it is kept
-        // unsigned and compared with the limit before each step.
-        const std::uint32_t limit = negative ? 2147483648U : 2147483647U;
-        std::uint32_t magnitude = 0;
+        // Once past the limit the magnitude stops growing, so it never
+        // overflows however many digits follow; they are still taken.
+        const std::int64_t limit = negative ? 2147483648 : 2147483647;
+        std::int64_t magnitude = 0;
         bool digits = false;
-        bool overflow = false;
         while (ch >= '0' && ch <= '9') {
             digits = true;
-            const auto digit = static_cast<std::uint32_t>(ch - '0');
-            if (overflow || magnitude > (limit - digit) / 10U) {
-                overflow = true; // keep consuming the digits, store none
-            } else {
-                magnitude = magnitude * 10U + digit;
+            if (magnitude <= limit) {
+                magnitude = magnitude * 10 + (ch - '0');
             }
             ch = advance();
         }
+        next = pos;
+        filled = end;
 
+        // No digits leaves 0; beyond the range, the nearest limit.
+        const std::int64_t number =
+            negative ? -std::min(magnitude, limit) : std::min(magnitude, limit);
+        value = static_cast<std::int32_t>(number);
         std::ios_base::iostate state = std::ios_base::goodbit;
+        if (!digits || magnitude > limit) {
+            state |= std::ios_base::failbit;
+        }
         if (ch == eof) {
             state |= std::ios_base::eofbit;
         }
-        if (!digits) {
-            value = 0;
-            state |= std::ios_base::failbit;
-        } else if (overflow) {
-            value = negative ? std::numeric_limits<std::int32_t>::min()
-                             : std::numeric_limits<std::int32_t>::max();
-            state |= std::ios_base::failbit;
-        } else {
-            const auto signed_magnitude = static_cast<std::int64_t>(magnitude);
-            value = static_cast<std::int32_t>(negative ? -signed_magnitude : signed_magnitude);
-        }
         std::cin.setstate(state);
-        next = pos;
-        filled = end;
     };
 
     std::cout << "a=";
