@@ -26,12 +26,15 @@ def run(data):
 class ProgramTest(unittest.TestCase):
     maxDiff = None
 
+    def assertAnswer(self, out, err, status, expected, where=""):
+        """A run wrote exactly `expected`, nothing on stderr, and exited with 0."""
+        self.assertEqual(out, expected, f"stdout {where}")
+        self.assertEqual(err, b"", f"stderr {where}")
+        self.assertEqual(status, 0, f"exit status {where}")
+
     def assertRun(self, data, expected):
         """The program answers `data` with exactly `expected`, silently, status 0."""
-        out, err, status = run(data)
-        self.assertEqual(out, expected, f"stdout for input {data!r}")
-        self.assertEqual(err, b"", f"stderr for input {data!r}")
-        self.assertEqual(status, 0, f"exit status for input {data!r}")
+        self.assertAnswer(*run(data), expected, f"for input {data!r}")
 
 
 def main():

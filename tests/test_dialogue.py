@@ -72,9 +72,8 @@ class Dialogue(harness.ProgramTest):
             if not chunk:
                 break
             rest += chunk
-        self.assertEqual(rest, result)
-        self.assertEqual(self.proc.wait(PROMPT_TIMEOUT), 0)
-        self.assertEqual(self.proc.stderr.read(), b"")
+        status = self.proc.wait(PROMPT_TIMEOUT)
+        self.assertAnswer(rest, self.proc.stderr.read(), status, result, "after the prompts")
 
     def test_mean(self):
         self.converse([b"-1\n", b"2\n", b"4\n"], b"Media geometrica=-2")

@@ -89,9 +89,7 @@ class HugeInput(harness.ProgramTest):
 
     def check(self, parts, waiting, last, answer):
         out, err, status, peak = run_measured(parts, waiting, last)
-        self.assertEqual(out, harness.PROMPTS + answer)
-        self.assertEqual(err, b"")
-        self.assertEqual(status, 0)
+        self.assertAnswer(out, err, status, harness.PROMPTS + answer)
         self.assertLess(peak - self.baseline, GROWTH,
                         f"peak memory {peak // 1024} KiB against {self.baseline // 1024} KiB "
                         f"for a tiny input")
