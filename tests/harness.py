@@ -4,16 +4,22 @@ Each test script is started as `test_x.py COMMAND...`, where COMMAND is how to
 run the program (an emulator and its arguments may come first).
 """
 
+import os
 import subprocess
 import sys
 import unittest
 
-COMMAND = []
+COMMAND = sys.argv[1:]
 
 # Generous: under an emulator a start can take seconds.
 TIMEOUT = 60
 
 PROMPTS = b"a=b=c="
+
+
+def under_wine():
+    """Whether the program runs as a Windows program through wine."""
+    return bool(COMMAND) and os.path.basename(COMMAND[0]).startswith("wine")
 
 
 def run(data):
@@ -40,5 +46,4 @@ class ProgramTest(unittest.TestCase):
 def main():
     if len(sys.argv) < 2:
         sys.exit(f"usage: {sys.argv[0]} COMMAND...")
-    COMMAND[:] = sys.argv[1:]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Standard streams that fail: input closed, a directory or not readable,
+output full, closed or without a reader, a terminal that goes away while the
+program waits. Every run ends with status 0 and nothing on standard error; where
+standard output still works, input that cannot be read answers as empty input.
+"""
+
+import os
+import pty
+import selectors
+import subprocess
+import tempfile
+import time
+import unittest
+
+import harness
+
+EMPTY_ANSWER = harness.PROMPTS + b"0 0 0"
+
+
+class StreamFaults(harness.ProgramTest):
+    def spawn(self, stdin, stdout, close_fd=None, **kwargs):
+        # Python restores SIGPIPE to its default in the child, as a shell does.
+        preexec = (lambda: os.close(close_fd)) if close_fd is not None else None
+        return subprocess.Popen(harness.COMMAND, stdin=stdin, stdout=stdout,
+                                stderr=subprocess.PIPE, preexec_fn=preexec, **kwargs)
+
+    def finish(self, proc, where, data=None):
+        """Feeds `data` if given, waits for the end and checks that nothing came
+        on stderr and the status is 0. Returns what came on stdout, if a pipe.
+        """
+        try:
+            out, err = proc.communicate(data, timeout=harness.TIMEOUT)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertEqual(err, b"", f"stderr {where}")
+        self.assertEqual(proc.returncode, 0, f"exit status {where}")
+        return out
+
+    def test_input_that_cannot_be_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_only = os.path.join(folder, "write-only")
+            cases = {
+                "closed": lambda: (subprocess.DEVNULL, 0),
+                "a directory": lambda: (os.open(folder, os.O_RDONLY), None),
+                "opened for writing only": lambda: (os.open(write_only, os.O_WRONLY | os.O_CREAT),
+                                                    None),
+            }
+            for name, make in cases.items():
+                with self.subTest(stdin=name):
+                    stdin, close_fd = make()
+                    try:
+                        proc = self.spawn(stdin, subprocess.PIPE, close_fd)
+                    finally:
+                        if isinstance(stdin, int) and stdin >= 0:
+                            os.close(stdin)
+                    out = self.finish(proc, f"with standard input {name}")
+                    self.assertEqual(out, EMPTY_ANSWER, f"stdout with standard input {name}")
+
+    def test_output_that_cannot_be_written(self):
+        def reader_gone():
+            read_end, write_end = os.pipe()
+            os.close(read_end)
+            return write_end, None
+
+        cases = {
+            "full": lambda: (os.open("/dev/full", os.O_WRONLY), None),
+            "closed": lambda: (subprocess.DEVNULL, 1),
+            "a pipe whose reader has gone": reader_gone,
+        }
+        for name, make in cases.items():
+            if name == "full" and not os.path.exists("/dev/full"):
+                continue
+            with self.subTest(stdout=name):
+                stdout, close_fd = make()
+                try:
+                    proc = self.spawn(subprocess.PIPE, stdout, close_fd)
+                finally:
+                    if isinstance(stdout, int) and stdout >= 0:
+                        os.close(stdout)
+                self.finish(proc, f"with standard output {name}", b"-1 2 4")
+
+    def test_terminal_that_goes_away(self):
+        # The terminal is the program's input and output but not its
+        # controlling terminal, so closing our end makes the pending read fail
+        # with an I/O error and sends no hang-up signal.
+        master, slave = pty.openpty()
+        try:
+            proc = self.spawn(slave, slave, start_new_session=True)
+        finally:
+            os.close(slave)
+        seen = b""
+        with selectors.DefaultSelector() as selector:
+            selector.register(master, selectors.EVENT_READ)
+            deadline = time.monotonic() + harness.TIMEOUT
+            # Under wine the console may add escape sequences around the prompt.
+            while b"a=" not in seen and selector.select(max(0.0, deadline - time.monotonic())):
+                try:
+                    seen += os.read(master, 4096)
+                except OSError:
+                    break
+        os.close(master)
+        self.assertIn(b"a=", seen, "no prompt on the terminal before it went away")
+        self.finish(proc, "after the terminal went away")
+
+
+if __name__ == "__main__":
+    harness.main()
