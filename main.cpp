@@ -40,12 +40,15 @@ int main()
         // product would not fit in 32 or 64 bits.
         const bool negative = (a < 0) != ((b < 0) != (c < 0));
         if (negative) {
-            // a * b is exact in 64 bits; a product within 32 bits then stays
-            // exact in double, and a larger one is rounded only where double
-            // runs out of digits.
-            const double product =
-                static_cast<double>(static_cast<std::int64_t>(a) * b) * static_cast<double>(c);
-            const double mean = std::cbrt(product);
+            // a * b is exact in 64 bits. Where long double has a 64-bit
+            // significand (x87, as on the Windows target), the product is then
+            // exact up to 2^64 and keeps 64 bits beyond, so a perfect cube's
+            // root comes out exact and a 6-digit tie is written as a tie; in
+            // double a product beyond 2^53 would be rounded first. For a
+            // product within 32 bits both give the same written mean.
+            const long double product =
+                static_cast<long double>(static_cast<std::int64_t>(a) * b) * c;
+            const auto mean = static_cast<double>(std::cbrt(product));
             std::cout << "Media geometrica=" << mean;
         }
         return 0;

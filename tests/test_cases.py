@@ -42,6 +42,14 @@ CASES = {
         (b"-2147483648 -2147483648 -2147483648", b"Media geometrica=-2.14748e+09"),
         (b"2147483647 2147483647 -2147483647", b"Media geometrica=-2.14748e+09"),
     ],
+    "perfect cube beyond 2^53 on a 6-digit tie is written from its root": [
+        # Roots 1000035, 1000045 and 10000050, exactly halfway between two
+        # 6-digit values; the tie goes to the even digit.
+        (b"-1000035 1000035 1000035", b"Media geometrica=-1.00004e+06"),
+        (b"1000045 -1000045 1000045", b"Media geometrica=-1.00004e+06"),
+        (b"10000050 10000050 -10000050", b"Media geometrica=-1e+07"),
+        (b"333345 -3000105 1000035", b"Media geometrica=-1.00004e+06"),
+    ],
     "a zero gives descending order": [
         (b"0 5 3", b"5 3 0"),
         (b"3 0 -7", b"3 0 -7"),

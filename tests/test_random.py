@@ -86,6 +86,21 @@ def well_formed(rng):
     return values, b"".join(parts)
 
 
+def perfect_cube(rng, tie):
+    """(input, root) for three values whose product is -k^3, k^3 beyond 2^53.
+    On a tie, k's digits past the sixth are a 5 and zeros, so the written
+    mean is exactly halfway between two 6-digit values."""
+    if tie:
+        while True:
+            k = (10 * rng.randint(10**5, 10**6 - 1) + 5) * 10 ** rng.randint(0, 3)
+            if k <= INT_MAX:
+                break
+    else:
+        k = rng.randint(208064, INT_MAX)
+    signs = rng.choice([(-1, 1, 1), (1, -1, 1), (1, 1, -1), (-1, -1, -1)])
+    return " ".join(str(sign * k) for sign in signs).encode() + blank(rng), k
+
+
 def mean_value(match):
     """The written mean as an exact fraction, and half a unit of its last digit."""
     if match["int"] is not None:
@@ -168,6 +183,16 @@ class RandomInput(harness.ProgramTest):
                 low, high = value - half - slack, value + half + slack
                 self.assertTrue(low**3 <= product <= high**3,
                                 f"{value} cubed misses the product {product}: {where}")
+
+    def test_perfect_cubes_beyond_2_53(self):
+        # The mean is the root itself, written as the stream writes -k: a
+        # product rounded to double first lands beside a tie, not on it.
+        rng = random.Random(SEED + 2)
+        cases = [perfect_cube(rng, tie=i % 2 == 0) for i in range(RUNS // 4)]
+        results = self.run_all([data for data, _ in cases])
+        for (data, root), result in zip(cases, results):
+            answer, where = self.check_shape(data, result)
+            self.assertEqual(answer.group(0), b"Media geometrica=" + f"{-root:.6g}".encode(), where)
 
 
 if __name__ == "__main__":
