@@ -77,6 +77,8 @@ CASES = {
         (b"4 \xa06 6", b"4 0 0"),
         (b"+5 -0 +0", b"5 0 0"),
         (b"-1 2 3 x", b"Media geometrica=-1.81712"),
+        # Ctrl-Z, which ends text-mode input on Windows, is no blank elsewhere.
+        (b"1 \x1a2 -3", b"1 0 0"),
     ],
     "out of range gives the nearest limit and ends reading": [
         (b"2147483648 0 0", b"2147483647 0 0"),
@@ -87,6 +89,9 @@ CASES = {
         (b"1 1 -99999999999999999999", b"Media geometrica=-1290.16"),
         (b"0000000000000000000000000000005 0 0", b"5 0 0"),
         (b"-00000000000000000000002147483648 0 0", b"0 0 -2147483648"),
+        # Digits beyond the limit are taken along with the number.
+        (b"21474836470 5 -5", b"2147483647 0 0"),
+        (b"-21474836480 5 5", b"0 0 -2147483648"),
     ],
     "early end of input gives 0": [
         (b"", b"0 0 0"),

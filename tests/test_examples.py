@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Every pipeline example in the README and the manual page, such as
+`$ printf '%s\\n' -4 0 9 | geomean`, is run with the program under test, and
+its output must be the lines printed under it.
+"""
+
+import re
+import shlex
+import subprocess
+from pathlib import Path
+
+import harness
+
+ROOT = Path(__file__).resolve().parent.parent
+# The program as the examples name it, at the end of a pipeline.
+PROGRAM = re.compile(r"\|\s*(?:\./build/)?geomean\s*\Z")
+# The escapes a manual page's example may use, and what they stand for.
+ROFF_ESCAPES = {r"\-": "-", r"\(aq": "'", r"\(dq": '"', r"\e": "\\", r"\&": "", r"\ ": " "}
+
+
+def readme_blocks():
+    text = (ROOT / "README.md").read_text(encoding="utf-8")
+    return [block.splitlines() for block in re.findall(r"^```\n(.*?)^```$", text, re.M | re.S)]
+
+
+def unescape_roff(line):
+    def replace(match):
+        if match[0] not in ROFF_ESCAPES:
+            raise AssertionError(f"unknown escape {match[0]!r} in the manual page: {line!r}")
+        return ROFF_ESCAPES[match[0]]
+    return re.sub(r"\\(?:\(..|.)", replace, line)
+
+
+def manual_blocks():
+    text = (ROOT / "geomean.1.in").read_text(encoding="ascii")
+    return [[unescape_roff(line) for line in block.splitlines()]
+            for block in re.findall(r"^\.EX\n(.*?)^\.EE$", text, re.M | re.S)]
+
+
+def examples(blocks):
+    """(pipeline, output) for each `$ ... | geomean` line: the output is every
+    line after it up to the next command line or the end of its block."""
+    found = []
+    for lines in blocks:
+        for i, line in enumerate(lines):
+            if line.startswith("$ ") and PROGRAM.search(line):
+                output = []
+                for after in lines[i + 1:]:
+                    if after.startswith("$ "):
+                        break
+                    output.append(after)
+                found.append((line[2:], "\n".join(output)))
+    return found
+
+
+class Examples(harness.ProgramTest):
+    def check(self, source, blocks):
+        found = examples(blocks)
+        self.assertTrue(found, f"no pipeline example found in {source}")
+        program = " ".join(shlex.quote(part) for part in harness.COMMAND)
+        for pipeline, output in found:
+            with self.subTest(source=source, example=pipeline):
+                command = PROGRAM.sub(lambda _: "| " + program, pipeline)
+                done = subprocess.run(["sh", "-c", command], capture_output=True,
+                                      timeout=harness.TIMEOUT, check=False)
+                self.assertAnswer(done.stdout, done.stderr, done.returncode, output.encode(),
+                                  f"for {pipeline!r} in {source}")
+
+    def test_readme(self):
+        self.check("README.md", readme_blocks())
+
+    def test_manual_page(self):
+        self.check("geomean.1.in", manual_blocks())
+
+
+if __name__ == "__main__":
+    harness.main()
