@@ -12,19 +12,30 @@ import sys
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll"}
 
 
-def main():
-    objdump, program = sys.argv[1:3]
+def problems(objdump, program):
+    """What keeps `program` from being a 32-bit console program that needs
+    only Windows' own DLLs; empty if nothing."""
     headers = subprocess.run([objdump, "-p", program], capture_output=True, text=True,
                              check=True).stdout
     if "PE32+" in headers or "file format pei-i386" not in headers:
-        sys.exit(f"{program} is not a 32-bit x86 PE executable")
+        return [f"{program} is not a 32-bit x86 PE executable"]
+    found = []
     if not re.search(r"^Subsystem\s+0+3\b", headers, re.MULTILINE):
-        sys.exit(f"{program} is not a console program")
+        found.append(f"{program} is not a console program")
     imports = {name.lower() for name in re.findall(r"DLL Name:\s*(\S+)", headers)}
     print("imports:", ", ".join(sorted(imports)))
     foreign = imports - SYSTEM_DLLS
     if foreign:
-        sys.exit(f"{program} needs DLLs that Windows does not have: {', '.join(sorted(foreign))}")
+        found.append(f"{program} needs DLLs that Windows does not have: "
+                     f"{', '.join(sorted(foreign))}")
+    return found
+
+
+def main():
+    objdump, program = sys.argv[1:3]
+    found = problems(objdump, program)
+    if found:
+        sys.exit("\n".join(found))
 
 
 if __name__ == "__main__":
