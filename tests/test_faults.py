@@ -71,9 +71,9 @@ class StreamFaults(harness.ProgramTest):
             "a pipe whose reader has gone": reader_gone,
         }
         for name, make in cases.items():
-            if name == "full" and not os.path.exists("/dev/full"):
-                continue
             with self.subTest(stdout=name):
+                if name == "full" and not os.path.exists("/dev/full"):
+                    self.skipTest("no /dev/full here")
                 stdout, close_fd = make()
                 try:
                     proc = self.spawn(subprocess.PIPE, stdout, close_fd)
