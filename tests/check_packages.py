@@ -171,29 +171,36 @@ def check_deb(check, source, build, version):
     tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(deb)], capture_output=True,
                          check=True).stdout
     with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
-        members, bad_dirs = tar_members(archive)
-    check.that(not bad_dirs, f"{deb.name}: directories not 0755: {bad_dirs}")
-    check_entries(check, deb.name, members, {
-        "usr/bin/geomean": 0o755,
-        "usr/share/man/man1/geomean.1.gz": 0o644,
-        "usr/share/doc/geomean/README.md": 0o644,
-    })
-    if "usr/bin/geomean" in members:
-        dynamic = check_program(check, deb.name, members["usr/bin/geomean"][3])
+        page_path = "usr/share/man/man1/geomean.1.gz"
+        members, dynamic = check_tree(check, deb.name, archive, "", "usr/", page_path, source)
+    if dynamic is not None:
         check.that(("Depends" in parsed) == dynamic,
                    f"{deb.name}: Depends is {parsed.get('Depends')!r} for a "
                    f"{'dynamically' if dynamic else 'statically'} linked program")
-    if "usr/share/man/man1/geomean.1.gz" in members:
-        page = members["usr/share/man/man1/geomean.1.gz"][3]
+    if page_path in members:
+        page = members[page_path][3]
         # gzip -9n: no file name and no time stamp in the header, best compression.
         flags, mtime, extra = page[3], struct.unpack_from("<I", page, 4)[0], page[8]
         check.that(page[:3] == b"\x1f\x8b\x08" and not flags & 0x08 and mtime == 0 and extra == 2,
                    f"{deb.name}: manual page not compressed as gzip -9n does")
         check.that(gzip.decompress(page) == (build / "geomean.1").read_bytes(),
                    f"{deb.name}: manual page is not the project's")
-    if "usr/share/doc/geomean/README.md" in members:
-        check.that(members["usr/share/doc/geomean/README.md"][3] == (source / "README.md").read_bytes(),
-                   f"{deb.name}: README differs from the project's")
+
+
+def check_tree(check, name, archive, strip_prefix, prefix, page_path, source):
+    """The program, manual page and README under `prefix`, and nothing else:
+    modes, owner, a stripped program that answers, the project's README.
+    Returns the files and whether the program is dynamically linked (None
+    if it is missing)."""
+    members, bad_dirs = tar_members(archive, strip_prefix)
+    check.that(not bad_dirs, f"{name}: directories not 0755: {bad_dirs}")
+    program, readme = prefix + "bin/geomean", prefix + "share/doc/geomean/README.md"
+    check_entries(check, name, members, {program: 0o755, page_path: 0o644, readme: 0o644})
+    dynamic = check_program(check, name, members[program][3]) if program in members else None
+    if readme in members:
+        check.that(members[readme][3] == (source / "README.md").read_bytes(),
+                   f"{name}: README differs from the project's")
+    return members, dynamic
 
 
 def check_tarball(check, source, build, version):
@@ -201,21 +208,12 @@ def check_tarball(check, source, build, version):
     if not check.that(tgz.is_file(), f"missing: {tgz}"):
         return
     with tarfile.open(tgz) as archive:
-        members, bad_dirs = tar_members(archive, f"geomean-{version}-Linux/")
-    check.that(not bad_dirs, f"{tgz.name}: directories not 0755: {bad_dirs}")
-    check_entries(check, tgz.name, members, {
-        "bin/geomean": 0o755,
-        "share/man/man1/geomean.1": 0o644,
-        "share/doc/geomean/README.md": 0o644,
-    })
-    if "bin/geomean" in members:
-        check_program(check, tgz.name, members["bin/geomean"][3])
-    if "share/man/man1/geomean.1" in members:
-        check.that(members["share/man/man1/geomean.1"][3] == (build / "geomean.1").read_bytes(),
+        page_path = "share/man/man1/geomean.1"
+        members, _ = check_tree(check, tgz.name, archive, f"geomean-{version}-Linux/", "",
+                                page_path, source)
+    if page_path in members:
+        check.that(members[page_path][3] == (build / "geomean.1").read_bytes(),
                    f"{tgz.name}: manual page is not the project's")
-    if "share/doc/geomean/README.md" in members:
-        check.that(members["share/doc/geomean/README.md"][3] == (source / "README.md").read_bytes(),
-                   f"{tgz.name}: README differs from the project's")
 
     # A stripped install puts in place just what the tarball holds.
     with tempfile.TemporaryDirectory() as prefix:
