@@ -23,7 +23,6 @@ def problems(objdump, program):
     if not re.search(r"^Subsystem\s+0+3\b", headers, re.MULTILINE):
         found.append(f"{program} is not a console program")
     imports = {name.lower() for name in re.findall(r"DLL Name:\s*(\S+)", headers)}
-    print("imports:", ", ".join(sorted(imports)))
     foreign = imports - SYSTEM_DLLS
     if foreign:
         found.append(f"{program} needs DLLs that Windows does not have: "
@@ -36,6 +35,7 @@ def main():
     found = problems(objdump, program)
     if found:
         sys.exit("\n".join(found))
+    print(f"{program}: a 32-bit console program that needs only Windows' own DLLs")
 
 
 if __name__ == "__main__":

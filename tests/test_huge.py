@@ -90,11 +90,13 @@ class HugeInput(harness.ProgramTest):
     def setUpClass(cls):
         *_, cls.baseline = run_measured([b"-1 2 "], b"a=b=c=", b"4")
 
-    def check(self, parts, waiting, last, answer, memory=True):
+    def check(self, parts, waiting, last, answer, memory_kept=None):
+        """Checks the answer, then that the peak memory did not grow, unless
+        `memory_kept` gives the reason why it does on this build."""
         out, err, status, peak = run_measured(parts, waiting, last)
         self.assertAnswer(out, err, status, harness.PROMPTS + answer)
-        if not memory:
-            return
+        if memory_kept:
+            self.skipTest(f"answer checked, memory not: {memory_kept}")
         self.assertLess(peak - self.baseline, GROWTH,
                         f"peak memory {peak // 1024} KiB against {self.baseline // 1024} KiB "
                         f"for a tiny input")
@@ -108,11 +110,8 @@ class HugeInput(harness.ProgramTest):
         # The memory is measured while the program is still taking digits.
         digits = SIZE // 2
         self.check([b"0" * digits, b"5 -", b"9" * digits], b"a=b=", b" 7", b"5 0 -2147483648",
-                   memory=not KEEPS_DIGITS)
-        if KEEPS_DIGITS:
-            self.skipTest("answer checked, memory not: libc++'s extraction keeps every digit "
-                          "of a number in memory")
-
+                   "libc++'s extraction keeps every digit of a number in memory"
+                   if KEEPS_DIGITS else None)
 
 if __name__ == "__main__":
     harness.main()
