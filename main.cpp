@@ -9,11 +9,15 @@
 
 int main()
 {
+    // A reader that has gone away, or a file-size limit reached, must not end
+    // the run with a signal: the write then fails quietly, as it does on a
+    // full disk, and the status stays 0. Should this fail there is nothing
+    // better to do than go on.
 #ifdef SIGPIPE
-    // A reader that has gone away must not end the run with a signal: the
-    // write then fails quietly, as it does on a full disk, and the status
-    // stays 0. Should this fail there is nothing better to do than go on.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+#endif
+#ifdef SIGXFSZ
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
 
     // Unsynchronised, the standard streams keep buffers of their own instead

@@ -23,9 +23,21 @@ int main(void)
             printf("Media geometrica=%g", cbrt((double)product));
         return 0;
     }
-    if (c > b) { aux = b; b = c; c = aux; }
-    if (b > a) { aux = a; a = b; b = aux; }
-    if (c > b) { aux = b; b = c; c = aux; }
+    if (c > b) {
+        aux = b;
+        b = c;
+        c = aux;
+    }
+    if (b > a) {
+        aux = a;
+        a = b;
+        b = aux;
+    }
+    if (c > b) {
+        aux = b;
+        b = c;
+        c = aux;
+    }
     printf("%d %d %d", a, b, c);
     return 0;
 }

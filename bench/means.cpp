@@ -1,4 +1,5 @@
-// One-off proof for the computation of the mean; not part of the build.
+// One-off proof for the computation of the mean; built only on request
+// (`cmake --build build --target means`), never run by the tests.
 //
 // 1. For every negative product within 32 bits, -1 down to -2^31, compares
 //    the mean as the program writes it, the cube root taken in long double,
@@ -13,8 +14,7 @@
 //
 // Build and run natively, and likewise with the project's other toolchains
 // (for Windows, i686-w64-mingw32-g++-posix -static, run under wine):
-//   c++ -O2 -std=c++17 -pthread bench/means.cpp -o build-bench/means
-//   build-bench/means
+//   cmake --build build --target means && build/means
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +55,7 @@ struct tally {
 };
 
 // Splits [first, last] into one slice per core and adds up what each finds.
-template <typename Check>
-tally over(std::int64_t first, std::int64_t last, Check check)
+template <typename Check> tally over(std::int64_t first, std::int64_t last, Check check)
 {
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const std::int64_t span = (last - first) / cores + 1;
@@ -130,7 +129,8 @@ int main()
         ++part.checked;
         const auto value = static_cast<std::int32_t>(k);
         const double mean = computed(-k * k, value);
-        if (mean != -static_cast<double>(k)) {
+        const double root = -static_cast<double>(k);
+        if (std::memcmp(&mean, &root, sizeof mean) != 0) {
             ++part.texts_differ;
             example(part, "-" + std::to_string(k) + " " + std::to_string(k) + " " +
                               std::to_string(k) + ": " + written(mean));

@@ -1,7 +1,11 @@
 """Runs the program under test as a black box.
 
-Each test script is started as `test_x.py COMMAND...`, where COMMAND is how to
-run the program (an emulator and its arguments may come first).
+Each suite is started as `test_x.py [UNITTEST OPTIONS] -- COMMAND...`, where
+COMMAND is how to run the program (an emulator and its arguments may come
+first) and the options before `--` are unittest's own, such as `-k NAME`.
+
+A suite whose every case was skipped exits with SKIPPED, so that CTest reports
+it as skipped rather than passed.
 """
 
 import os
@@ -9,7 +13,19 @@ import subprocess
 import sys
 import unittest
 
-COMMAND = sys.argv[1:]
+USAGE = f"usage: {os.path.basename(sys.argv[0])} [UNITTEST OPTIONS] -- COMMAND..."
+SKIPPED = 77
+
+
+def _split(argv):
+    """(unittest's options, the command under test) from the command line."""
+    if "--" not in argv:
+        return argv, []
+    at = argv.index("--")
+    return argv[:at], argv[at + 1:]
+
+
+OPTIONS, COMMAND = _split(sys.argv[1:])
 
 # Generous: under an emulator a start can take seconds.
 TIMEOUT = 60
@@ -43,7 +59,27 @@ class ProgramTest(unittest.TestCase):
         self.assertAnswer(*run(data), expected, f"for input {data!r}")
 
 
+def _status(result):
+    """The suite's exit status: 0 if a case passed and none failed, SKIPPED if
+    every case was skipped, 1 otherwise."""
+    if not result.wasSuccessful():
+        return 1
+    # A skip inside a subtest leaves the rest of its case to run; only a case
+    # skipped as a whole counts here. A skip in setUpClass runs no case of the
+    # class and is reported on a stand-in that is no TestCase.
+    whole = {test.id() for test, _ in result.skipped
+             if isinstance(test, unittest.TestCase) and not hasattr(test, "test_case")}
+    if result.testsRun - len(whole) > 0:
+        return 0
+    if result.skipped:
+        print(f"every case was skipped: the suite reports itself skipped ({SKIPPED})")
+        return SKIPPED
+    print("no case ran: none matched the options given")
+    return 1
+
+
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(f"usage: {sys.argv[0]} COMMAND...")
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    if not COMMAND:
+        sys.exit(USAGE)
+    program = unittest.main(argv=sys.argv[:1] + OPTIONS, verbosity=2, exit=False)
+    sys.exit(_status(program.result))

@@ -49,6 +49,9 @@ CASES = {
         (b"1000045 -1000045 1000045", b"Media geometrica=-1.00004e+06"),
         (b"10000050 10000050 -10000050", b"Media geometrica=-1e+07"),
         (b"333345 -3000105 1000035", b"Media geometrica=-1.00004e+06"),
+        # Root 1000025000, beyond 2^24: the tie survives only in double, not
+        # in float, and only from the exact product.
+        (b"-1000025000 1000025000 1000025000", b"Media geometrica=-1.00002e+09"),
     ],
     "a zero gives descending order": [
         (b"0 5 3", b"5 3 0"),
@@ -61,6 +64,11 @@ CASES = {
         (b"0 -1 -2", b"0 -1 -2"),
         (b"-2 -1 0", b"0 -1 -2"),
         (b"-2147483648 0 2147483647", b"2147483647 0 -2147483648"),
+    ],
+    "signs and leading zeros belong to the number": [
+        (b"+5 -0 +0", b"5 0 0"),
+        (b"+1 -0002 +004", b"Media geometrica=-2"),
+        (b"-0 000 7", b"7 0 0"),
     ],
     "failed read gives 0 and ends reading": [
         (b"1 2 x", b"2 1 0"),
@@ -75,8 +83,6 @@ CASES = {
         (b"9 9\x00 9", b"9 9 0"),
         (b"4 \xff5 6", b"4 0 0"),
         (b"4 \xa06 6", b"4 0 0"),
-        (b"+5 -0 +0", b"5 0 0"),
-        (b"-1 2 3 x", b"Media geometrica=-1.81712"),
         # Ctrl-Z, which ends text-mode input on Windows, is no blank elsewhere.
         (b"1 \x1a2 -3", b"1 0 0"),
     ],
@@ -100,7 +106,12 @@ CASES = {
         (b"-3 4\n", b"4 0 -3"),
         (b" \n\t ", b"0 0 0"),
         (b"-", b"0 0 0"),
+    ],
+    "input after the third value is ignored": [
         (b"1 2 3 4", b""),
+        (b"-1 2 3 x", b"Media geometrica=-1.81712"),
+        (b"0 5 3\n-1 2 4\n", b"5 3 0"),
+        (b"-1 2 4\xff\x00", b"Media geometrica=-2"),
     ],
     "layout of the values is free": [
         (b"0\n5\n3", b"5 3 0"),

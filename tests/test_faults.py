@@ -7,6 +7,7 @@ standard output still works, input that cannot be read answers as empty input.
 
 import os
 import pty
+import resource
 import selectors
 import subprocess
 import tempfile
@@ -19,11 +20,14 @@ EMPTY_ANSWER = harness.PROMPTS + b"0 0 0"
 
 
 class StreamFaults(harness.ProgramTest):
-    def spawn(self, stdin, stdout, close_fd=None, **kwargs):
-        # Python restores SIGPIPE to its default in the child, as a shell does.
-        preexec = (lambda: os.close(close_fd)) if close_fd is not None else None
+    def spawn(self, stdin, stdout, close_fd=None, preexec_fn=None, **kwargs):
+        # Python restores SIGPIPE and SIGXFSZ to their defaults in the child,
+        # as a shell does.
+        if close_fd is not None:
+            def preexec_fn():
+                os.close(close_fd)
         return subprocess.Popen(harness.COMMAND, stdin=stdin, stdout=stdout,
-                                stderr=subprocess.PIPE, preexec_fn=preexec, **kwargs)
+                                stderr=subprocess.PIPE, preexec_fn=preexec_fn, **kwargs)
 
     def finish(self, proc, where, data=None):
         """Feeds `data` if given, waits for the end and checks that nothing came
@@ -81,6 +85,21 @@ class StreamFaults(harness.ProgramTest):
                     if isinstance(stdout, int) and stdout >= 0:
                         os.close(stdout)
                 self.finish(proc, f"with standard output {name}", b"-1 2 4")
+
+    @unittest.skipIf(harness.under_wine(), "the file-size signal goes to wine itself, which no "
+                     "Windows program can ignore")
+    def test_output_beyond_a_file_size_limit(self):
+        # The first two prompts fit within the limit; the third would pass it.
+        limit = 4
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        with tempfile.TemporaryFile() as out:
+            proc = self.spawn(subprocess.PIPE, out, preexec_fn=limited)
+            self.finish(proc, f"with standard output a file limited to {limit} bytes", b"-1 2 4")
+            out.seek(0)
+            self.assertEqual(out.read(), harness.PROMPTS[:limit])
 
     def test_terminal_that_goes_away(self):
         # The terminal is the program's input and output but not its

@@ -66,14 +66,29 @@ def token(rng):
     return integer(rng)[1] + rng.choice(JUNK)
 
 
-def hostile(rng):
+def hostile_parts(rng):
+    """Tokens and runs of blanks, the runs at the even places (some empty)."""
     parts = [blank(rng) if rng.random() < 0.5 else b""]
     for _ in range(rng.randint(0, 5)):
         parts += [token(rng), blank(rng) if rng.random() < 0.85 else b""]
-    return b"".join(parts)
+    return parts
 
 
-def well_formed(rng):
+def hostile(rng):
+    return b"".join(hostile_parts(rng))
+
+
+def reblanked(rng, parts):
+    """The same input with one of its runs of blanks replaced by another, or
+    None if it has none."""
+    runs = [i for i in range(0, len(parts), 2) if parts[i]]
+    if not runs:
+        return None
+    i = rng.choice(runs)
+    return b"".join(parts[:i] + [blank(rng)] + parts[i + 1:])
+
+
+def well_formed(rng, junk=True):
     values, parts = [], [blank(rng) if rng.random() < 0.5 else b""]
     for _ in range(3):
         value, text = integer(rng)
@@ -81,7 +96,7 @@ def well_formed(rng):
             value, text = 0, rng.choice([b"0", b"-0", b"+0", b"000"])
         values.append(value)
         parts += [text, blank(rng)]
-    if rng.random() < 0.2:
+    if junk and rng.random() < 0.2:
         parts.append(hostile(rng))
     return values, b"".join(parts)
 
@@ -156,10 +171,24 @@ class RandomInput(harness.ProgramTest):
         return answer, where
 
     def test_hostile_input(self):
+        # Beyond the shape of the answer, which holds for any junk, two
+        # changes that no right program notices: another run of blanks in
+        # place of one, and junk after a third value that was read whole.
         rng = random.Random(SEED)
-        inputs = [hostile(rng) for _ in range(RUNS)]
-        for data, result in zip(inputs, self.run_all(inputs)):
+        pairs = []
+        for _ in range(RUNS // 2):
+            parts = hostile_parts(rng)
+            other = reblanked(rng, parts)
+            if other is not None:
+                pairs.append((b"".join(parts), other))
+            _, data = well_formed(rng, junk=False)
+            pairs.append((data, data + blank(rng) + hostile(rng)))
+        inputs = [data for pair in pairs for data in pair]
+        results = iter(self.run_all(inputs))
+        for (data, changed), result, result_changed in zip(pairs, results, results):
             self.check_shape(data, result)
+            self.assertEqual(result_changed, result,
+                             f"seed {SEED}: {changed!r} answers unlike {data!r}")
 
     def test_well_formed_input(self):
         rng = random.Random(SEED + 1)
