@@ -1,19 +1,30 @@
 #!/usr/bin/env python3
-"""Opens each release package and checks what it holds: the layout, the
-modes, the Debian fields, a stripped program that answers a dialogue
-exactly (the Windows one under wine), and the project's manual page and
-README.
+"""Opens each release file and checks what it holds.
+
+- The .deb: its fields and Depends, lintian with nothing to say, a dynamic,
+  hardened program stripped as Debian strips, the manual page, the copyright
+  file made from LICENSE and the changelog, both as Debian keeps them.
+- The binary tarball: a static, stripped program, the manual page, the README,
+  the licence and the changelog, and just what a stripped install puts in place.
+- The source tarball: the files that git tracks and the stamp of the source's
+  time, nothing else.
+- The zip: a stripped 32-bit console exe with nothing but Windows' DLLs to
+  need and the project's version in its version resource, and the Windows
+  README, the licence and the changelog with Windows line ends; the README's
+  Command Prompt example is run through wine's cmd.
+- Every checksum file.
+
+Each program found must answer a dialogue exactly, the Windows one under wine.
 
 Usage: check_packages.py SOURCE_DIR RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
-Needs dpkg-deb, and for the Windows zip wine and MinGW-w64's objdump.
+Needs binutils, dpkg-dev, lintian, git, sha256sum, wine and MinGW-w64's
+binutils.
 """
 
 import gzip
 import io
 import os
 import re
-import shutil
-import struct
 import subprocess
 import sys
 import tarfile
@@ -25,7 +36,8 @@ import check_imports
 
 DIALOGUE = b"2 -3 5"
 ANSWER = b"a=b=c=Media geometrica=-3.10723"
-OBJDUMP = "i686-w64-mingw32-objdump"
+MINGW = "i686-w64-mingw32-"
+STAMP = "source-date-epoch"
 
 
 class Check:
@@ -38,6 +50,10 @@ class Check:
         return condition
 
 
+def output(*command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, check=True, **kwargs).stdout
+
+
 def cache_value(build, name):
     text = (build / "CMakeCache.txt").read_text(encoding="utf-8")
     match = re.search(rf"^{name}:[A-Z]+=(.*)$", text, re.MULTILINE)
@@ -46,56 +62,8 @@ def cache_value(build, name):
     return match[1]
 
 
-def elf_facts(data):
-    """(stripped, dynamically linked) for an ELF executable's bytes."""
-    if data[:4] != b"\x7fELF":
-        raise ValueError("not an ELF file")
-    wide = data[4] == 2
-    order = "<" if data[5] == 1 else ">"
-    if wide:
-        phoff, shoff = struct.unpack_from(order + "QQ", data, 0x20)
-        phentsize, phnum, shentsize, shnum, shstrndx = struct.unpack_from(order + "5H", data, 0x36)
-    else:
-        phoff, shoff = struct.unpack_from(order + "II", data, 0x1C)
-        phentsize, phnum, shentsize, shnum, shstrndx = struct.unpack_from(order + "5H", data, 0x2A)
-    interp = any(struct.unpack_from(order + "I", data, phoff + i * phentsize)[0] == 3
-                 for i in range(phnum))
-
-    def section(i):
-        base = shoff + i * shentsize
-        name = struct.unpack_from(order + "I", data, base)[0]
-        offset = struct.unpack_from(order + ("Q" if wide else "I"), data,
-                                    base + (0x18 if wide else 0x10))[0]
-        return name, offset
-
-    strtab = section(shstrndx)[1]
-    names = []
-    for i in range(shnum):
-        start = strtab + section(i)[0]
-        names.append(data[start:data.index(b"\0", start)].decode())
-    stripped = ".symtab" not in names and not any(n.startswith(".debug") for n in names)
-    return stripped, interp
-
-
-def pe_stripped(data):
-    """Whether a PE file carries no COFF symbols and no debug sections."""
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        raise ValueError("not a PE file")
-    sections, = struct.unpack_from("<H", data, pe + 6)
-    symbols_at, symbols, optional_size = struct.unpack_from("<IIH", data, pe + 12)
-    # Names longer than 8 bytes stand in the string table after the symbols,
-    # and the section table holds "/offset" in their place.
-    strings = symbols_at + 18 * symbols
-    table = pe + 24 + optional_size
-    names = []
-    for i in range(sections):
-        name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0")
-        if name.startswith(b"/"):
-            start = strings + int(name[1:])
-            name = data[start:data.index(b"\0", start)]
-        names.append(name)
-    return symbols == 0 and not any(name.startswith(b".debug") for name in names)
+def crlf(data):
+    return data.replace(b"\n", b"\r\n")
 
 
 def answers(command, env=None):
@@ -104,43 +72,47 @@ def answers(command, env=None):
     return done.stdout == ANSWER and done.stderr == b"" and done.returncode == 0, done
 
 
-def check_program(check, name, data):
-    """The packaged Linux program: stripped, and it answers the dialogue.
-    Returns whether it is dynamically linked."""
-    stripped, dynamic = elf_facts(data)
-    check.that(stripped, f"{name}: not stripped")
+def check_answer(check, name, command, env=None):
+    ok, done = answers(command, env)
+    check.that(ok, f"{name}: answered {done.stdout!r}, stderr {done.stderr!r}, "
+                   f"status {done.returncode}; expected {ANSWER!r}")
+
+
+def check_linux_program(check, name, data, debian):
+    """A stripped program that answers: for the .deb (`debian`) linked
+    dynamically, hardened and without .comment or .note; else static."""
     with tempfile.TemporaryDirectory() as folder:
         program = Path(folder) / "geomean"
         program.write_bytes(data)
         program.chmod(0o755)
-        ok, done = answers([str(program)])
-        check.that(ok, f"{name}: answered {done.stdout!r}, stderr {done.stderr!r}, "
-                       f"status {done.returncode}; expected {ANSWER!r}")
-    return dynamic
-
-
-def without_prefix(text, prefix):
-    return text[len(prefix):] if text.startswith(prefix) else text
-
-
-def check_entries(check, name, members, expected):
-    """`members` maps each file's path to (mode, uid, gid, data); `expected`
-    maps the path of each file there must be to its mode."""
-    check.that(set(members) == set(expected),
-               f"{name}: holds {sorted(members)}, expected {sorted(expected)}")
-    for path, (mode, uid, gid, _) in members.items():
-        if path in expected:
-            check.that(mode == expected[path],
-                       f"{name}: {path} has mode {mode:o}, expected {expected[path]:o}")
-        check.that(uid == 0 and gid == 0, f"{name}: {path} not owned by root")
+        sections = set(re.findall(r"^\s*\[\s*\d+\]\s+(\S+)",
+                                  output("readelf", "-W", "-S", str(program)), re.MULTILINE))
+        segments = output("readelf", "-W", "-l", str(program))
+        check.that(".symtab" not in sections and not any(s.startswith(".debug") for s in sections),
+                   f"{name}: not stripped")
+        dynamic = re.search(r"^\s*INTERP\s", segments, re.MULTILINE) is not None
+        if debian:
+            check.that(dynamic, f"{name}: not linked dynamically")
+            check.that(not sections & {".comment", ".note"},
+                       f"{name}: keeps {sorted(sections & {'.comment', '.note'})}, which "
+                       f"Debian strips")
+            check.that(re.search(r"^\s*GNU_RELRO\s", segments, re.MULTILINE),
+                       f"{name}: no GNU_RELRO segment")
+            check.that("BIND_NOW" in output("readelf", "-W", "-d", str(program)),
+                       f"{name}: not linked with -z now (no BIND_NOW)")
+            check.that("__stack_chk_fail" in output("readelf", "-W", "--dyn-syms", str(program)),
+                       f"{name}: built without the stack protector")
+        else:
+            check.that(not dynamic, f"{name}: not linked statically")
+        check_answer(check, name, [str(program)])
 
 
 def tar_members(archive, strip_prefix=""):
-    """The archive's files as check_entries takes them, and the paths of the
-    directories whose mode is not 0755."""
+    """{path: (mode, uid, gid, data)} for the archive's files, and the paths of
+    the directories whose mode is not 0755."""
     members, bad_dirs = {}, []
     for info in archive.getmembers():
-        path = without_prefix(without_prefix(info.name, "./"), strip_prefix).rstrip("/")
+        path = info.name.removeprefix("./").removeprefix(strip_prefix).rstrip("/")
         if info.isdir():
             if (info.mode & 0o7777) != 0o755:
                 bad_dirs.append(path)
@@ -150,57 +122,107 @@ def tar_members(archive, strip_prefix=""):
     return members, bad_dirs
 
 
+def check_entries(check, name, members, bad_dirs, expected):
+    """`expected` maps the path of each file there must be to its mode."""
+    check.that(not bad_dirs, f"{name}: directories not 0755: {bad_dirs}")
+    check.that(set(members) == set(expected),
+               f"{name}: holds {sorted(members)}, expected {sorted(expected)}")
+    for path, (mode, uid, gid, _) in members.items():
+        if path in expected:
+            check.that(mode == expected[path],
+                       f"{name}: {path} has mode {mode:o}, expected {expected[path]:o}")
+        check.that(uid == 0 and gid == 0, f"{name}: {path} not owned by root")
+
+
+def check_gzip_n(check, name, data, original):
+    # gzip -9n: no file name and no time stamp in the header, best compression.
+    check.that(data[:3] == b"\x1f\x8b\x08" and not data[3] & 0x08 and data[4:8] == b"\0\0\0\0"
+               and data[8] == 2, f"{name}: not compressed as gzip -9n does")
+    check.that(gzip.decompress(data) == original, f"{name}: not the project's file")
+
+
+def licence_terms(source):
+    """LICENSE's copyright holder and its terms, the paragraphs after it."""
+    text = (source / "LICENSE").read_text(encoding="utf-8")
+    line = re.search(r"^Copyright \(c\) (.+)$", text, re.MULTILINE)
+    return line[1], text[line.end():].strip()
+
+
+def check_copyright(check, name, data, source):
+    """Debian's machine-readable copyright file, with LICENSE's holder and
+    the full Expat terms."""
+    text = data.decode("utf-8")
+    holder, terms = licence_terms(source)
+    check.that(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                               "copyright-format/1.0/\n"), f"{name}: no Format line")
+    check.that(re.search(r"^Upstream-Name: geomean$", text, re.MULTILINE),
+               f"{name}: no Upstream-Name")
+    files = re.search(r"^Files: \*\nCopyright: (.+)\nLicense: Expat\n((?: .*\n)+)", text,
+                      re.MULTILINE)
+    if check.that(files, f"{name}: no `Files: *` paragraph with its Copyright and Expat"):
+        check.that(files[1] == holder, f"{name}: Copyright is {files[1]!r}, not {holder!r}")
+        body = "\n".join("" if line == " ." else line[1:] for line in files[2].splitlines())
+        check.that(body == terms, f"{name}: the Expat text is not LICENSE's")
+
+
 def check_deb(check, source, build, version):
-    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
-                          check=True).stdout.strip()
+    arch = output("dpkg", "--print-architecture").strip()
     deb = build / f"geomean_{version}_{arch}.deb"
     if not check.that(deb.is_file(), f"missing: {deb}"):
         return
-    fields = subprocess.run(["dpkg-deb", "-f", str(deb)], capture_output=True, text=True,
-                            check=True).stdout
+    fields = output("dpkg-deb", "-f", str(deb))
     parsed = dict(re.findall(r"^(\S+): (.*)$", fields, re.MULTILINE))
     for field, want in {"Package": "geomean", "Version": version, "Architecture": arch,
                         "Section": "utils", "Priority": "optional"}.items():
         check.that(parsed.get(field) == want,
                    f"{deb.name}: {field} is {parsed.get(field)!r}, expected {want!r}")
-    check.that(re.fullmatch(r"geomean [a-z ]+ <[^@<>\s]+@[^@<>\s]+>", parsed.get("Maintainer", "")),
-               f"{deb.name}: Maintainer {parsed.get('Maintainer')!r} is not the project's address")
-    description = re.search(r"^Description: (.+)\n((?: .+\n)+)", fields, re.MULTILINE)
-    check.that(description, f"{deb.name}: Description lacks a summary or a longer text")
+    check.that(re.fullmatch(r"the geomean developers <[^@<>\s]+@[^@<>\s]+>",
+                            parsed.get("Maintainer", "")),
+               f"{deb.name}: Maintainer {parsed.get('Maintainer')!r} is not the project's")
+    check.that(re.search(r"^Description: (.+)\n((?: .+\n)+)", fields, re.MULTILINE),
+               f"{deb.name}: Description lacks a summary or a longer text")
+    depends = parsed.get("Depends", "")
+    check.that(re.search(r"\blibc6 \(>= [0-9.]+\)", depends)
+               and re.search(r"\blibstdc\+\+6 \(>= [0-9.]+\)", depends),
+               f"{deb.name}: Depends is {depends!r}, not the C and C++ run-times from "
+               f"dpkg-shlibdeps")
+
+    lint = subprocess.run(["lintian", "--pedantic", "-I", "--tag-display-limit", "0", str(deb)],
+                          capture_output=True, text=True, check=False)
+    said = [line for line in (lint.stdout + lint.stderr).splitlines()
+            if line != "running with root privileges is not recommended!"]
+    check.that(not said and lint.returncode == 0,
+               f"{deb.name}: lintian says (status {lint.returncode}):\n    " + "\n    ".join(said))
 
     tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(deb)], capture_output=True,
                          check=True).stdout
     with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
-        page_path = "usr/share/man/man1/geomean.1.gz"
-        members, dynamic = check_tree(check, deb.name, archive, "", "usr/", page_path, source)
-    if dynamic is not None:
-        check.that(("Depends" in parsed) == dynamic,
-                   f"{deb.name}: Depends is {parsed.get('Depends')!r} for a "
-                   f"{'dynamically' if dynamic else 'statically'} linked program")
-    if page_path in members:
-        page = members[page_path][3]
-        # gzip -9n: no file name and no time stamp in the header, best compression.
-        flags, mtime, extra = page[3], struct.unpack_from("<I", page, 4)[0], page[8]
-        check.that(page[:3] == b"\x1f\x8b\x08" and not flags & 0x08 and mtime == 0 and extra == 2,
-                   f"{deb.name}: manual page not compressed as gzip -9n does")
-        check.that(gzip.decompress(page) == (build / "geomean.1").read_bytes(),
-                   f"{deb.name}: manual page is not the project's")
-
-
-def check_tree(check, name, archive, strip_prefix, prefix, page_path, source):
-    """The program, manual page and README under `prefix`, and nothing else:
-    modes, owner, a stripped program that answers, the project's README.
-    Returns the files and whether the program is dynamically linked (None
-    if it is missing)."""
-    members, bad_dirs = tar_members(archive, strip_prefix)
-    check.that(not bad_dirs, f"{name}: directories not 0755: {bad_dirs}")
-    program, readme = prefix + "bin/geomean", prefix + "share/doc/geomean/README.md"
-    check_entries(check, name, members, {program: 0o755, page_path: 0o644, readme: 0o644})
-    dynamic = check_program(check, name, members[program][3]) if program in members else None
-    if readme in members:
-        check.that(members[readme][3] == (source / "README.md").read_bytes(),
-                   f"{name}: README differs from the project's")
-    return members, dynamic
+        members, bad_dirs = tar_members(archive)
+    docs = "usr/share/doc/geomean/"
+    page, changelog, copyright_ = "usr/share/man/man1/geomean.1.gz", docs + "changelog.gz", \
+        docs + "copyright"
+    check_entries(check, deb.name, members, bad_dirs, {
+        "usr/bin/geomean": 0o755, page: 0o644, changelog: 0o644, copyright_: 0o644,
+        docs + "README.md": 0o644})
+    if "usr/bin/geomean" in members:
+        check_linux_program(check, deb.name, members["usr/bin/geomean"][3], debian=True)
+    if page in members:
+        check_gzip_n(check, f"{deb.name}: {page}", members[page][3],
+                     (build / "geomean.1").read_bytes())
+    if changelog in members:
+        data = members[changelog][3]
+        check_gzip_n(check, f"{deb.name}: {changelog}", data, (source / "CHANGELOG").read_bytes())
+        with tempfile.NamedTemporaryFile() as plain:
+            plain.write(gzip.decompress(data))
+            plain.flush()
+            parsed_version = output("dpkg-parsechangelog", "-l", plain.name, "-S", "Version")
+        check.that(parsed_version.strip() == version,
+                   f"{deb.name}: dpkg-parsechangelog reads version {parsed_version.strip()!r}")
+    if copyright_ in members:
+        check_copyright(check, f"{deb.name}: {copyright_}", members[copyright_][3], source)
+    if docs + "README.md" in members:
+        check.that(members[docs + "README.md"][3] == (source / "README.md").read_bytes(),
+                   f"{deb.name}: README.md is not the project's")
 
 
 def check_tarball(check, source, build, version):
@@ -208,12 +230,20 @@ def check_tarball(check, source, build, version):
     if not check.that(tgz.is_file(), f"missing: {tgz}"):
         return
     with tarfile.open(tgz) as archive:
-        page_path = "share/man/man1/geomean.1"
-        members, _ = check_tree(check, tgz.name, archive, f"geomean-{version}-Linux/", "",
-                                page_path, source)
-    if page_path in members:
-        check.that(members[page_path][3] == (build / "geomean.1").read_bytes(),
-                   f"{tgz.name}: manual page is not the project's")
+        members, bad_dirs = tar_members(archive, f"geomean-{version}-Linux/")
+    docs = "share/doc/geomean/"
+    check_entries(check, tgz.name, members, bad_dirs, {
+        "bin/geomean": 0o755, "share/man/man1/geomean.1": 0o644,
+        docs + "README.md": 0o644, docs + "LICENSE": 0o644, docs + "CHANGELOG": 0o644})
+    if "bin/geomean" in members:
+        check_linux_program(check, tgz.name, members["bin/geomean"][3], debian=False)
+    for path, original in {"share/man/man1/geomean.1": build / "geomean.1",
+                           docs + "README.md": source / "README.md",
+                           docs + "LICENSE": source / "LICENSE",
+                           docs + "CHANGELOG": source / "CHANGELOG"}.items():
+        if path in members:
+            check.that(members[path][3] == original.read_bytes(),
+                       f"{tgz.name}: {path} is not the project's")
 
     # A stripped install puts in place just what the tarball holds.
     with tempfile.TemporaryDirectory() as prefix:
@@ -227,64 +257,137 @@ def check_tarball(check, source, build, version):
                f"{tgz.name} holds")
 
 
+def check_source_tarball(check, source, build, version):
+    name = f"geomean-{version}"
+    tgz = build / f"{name}.tar.gz"
+    if not check.that(tgz.is_file(), f"missing: {tgz}"):
+        return
+    with tarfile.open(tgz) as archive:
+        members, _ = tar_members(archive, f"{name}/")
+    # The commit's files, which are git ls-files in a clean checkout.
+    tracked = set(output("git", "-C", str(source), "ls-tree", "-r", "--name-only", "HEAD")
+                  .splitlines())
+    check.that(set(members) == tracked | {STAMP},
+               f"{tgz.name}: holds more than git's files and {STAMP}: "
+               f"{sorted(set(members) - tracked - {STAMP})}, or less: "
+               f"{sorted(tracked - set(members))}")
+    if STAMP in members:
+        commit_time = output("git", "-C", str(source), "log", "-1", "--format=%ct").strip()
+        stamp = members[STAMP][3].decode().strip()
+        check.that(stamp == commit_time,
+                   f"{tgz.name}: {STAMP} holds {stamp!r}, not the commit's time {commit_time}")
+
+
 def check_zip(check, source, build, version):
     package = build / f"geomean-{version}-win32.zip"
     if not check.that(package.is_file(), f"missing: {package}"):
         return
     top = f"geomean-{version}-win32/"
     with zipfile.ZipFile(package) as archive:
-        files = {without_prefix(info.filename, top): archive.read(info)
+        files = {info.filename.removeprefix(top): archive.read(info)
                  for info in archive.infolist() if not info.is_dir()}
-    check.that(set(files) == {"geomean.exe", "README.txt"},
-               f"{package.name}: holds {sorted(files)}, expected geomean.exe and README.txt "
-               f"under {top}")
+    expected = {"geomean.exe", "README.txt", "LICENSE.txt", "CHANGELOG.txt"}
+    check.that(set(files) == expected,
+               f"{package.name}: holds {sorted(files)}, expected {sorted(expected)} under {top}")
+    for path, original in {"LICENSE.txt": source / "LICENSE",
+                           "CHANGELOG.txt": source / "CHANGELOG"}.items():
+        if path in files:
+            check.that(files[path] == crlf(original.read_bytes()),
+                       f"{package.name}: {path} is not {original.name} with Windows line ends")
     if "README.txt" in files:
-        readme = (source / "README.md").read_bytes().replace(b"\n", b"\r\n")
-        check.that(files["README.txt"] == readme,
-                   f"{package.name}: README.txt is not the README with Windows line ends")
+        readme = files["README.txt"]
+        check.that(readme == (build / "README.txt").read_bytes(),
+                   f"{package.name}: README.txt is not the build's")
+        lines = readme.split(b"\r\n")
+        check.that(readme.endswith(b"\r\n") and b"\n" not in readme.replace(b"\r\n", b"")
+                   and b"\r" not in readme.replace(b"\r\n", b""),
+                   f"{package.name}: README.txt has line ends other than Windows'")
+        check.that(all(len(line) <= 80 and line.isascii() for line in lines),
+                   f"{package.name}: README.txt has lines beyond 80 columns or not ASCII")
     if "geomean.exe" not in files:
         return
-    check.that(pe_stripped(files["geomean.exe"]), f"{package.name}: geomean.exe is not stripped")
+
     with tempfile.TemporaryDirectory() as folder:
-        exe = Path(folder) / "geomean.exe"
-        exe.write_bytes(files["geomean.exe"])
-        for problem in check_imports.problems(OBJDUMP, str(exe)):
+        for path, data in files.items():
+            (Path(folder) / path).write_bytes(data)
+        exe = str(Path(folder) / "geomean.exe")
+        check.that("no symbols" in output(MINGW + "objdump", "-t", exe)
+                   and ".debug" not in output(MINGW + "objdump", "-h", exe),
+                   f"{package.name}: geomean.exe is not stripped")
+        for problem in check_imports.problems(MINGW + "objdump", exe):
             check.that(False, f"{package.name}: {problem}")
+        resource = output(MINGW + "windres", "-i", exe, "-O", "rc")
+        strings = dict(re.findall(r'VALUE "(\w+)", "([^"]*)"', resource))
+        numeric = ", ".join(version.split(".") + ["0"])
+        for key, want in {"ProductName": "geomean", "FileVersion": version,
+                          "ProductVersion": version, "CompanyName": "the geomean developers",
+                          "LegalCopyright": "Copyright (c) " + licence_terms(source)[0],
+                          "OriginalFilename": "geomean.exe"}.items():
+            check.that(strings.get(key) == want,
+                       f"{package.name}: version resource {key} is {strings.get(key)!r}, "
+                       f"expected {want!r}")
+        check.that(f"FILEVERSION {numeric}" in resource
+                   and f"PRODUCTVERSION {numeric}" in resource,
+                   f"{package.name}: version resource numbers are not {numeric}")
+        check.that(strings.get("FileDescription"),
+                   f"{package.name}: version resource has no FileDescription")
+
         # The build's own wine prefix if its tests made one, else a fresh one.
         prefix = build / "tests" / "wineprefix"
         if not prefix.is_dir():
             prefix = Path(folder) / "wineprefix"
         env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=")
-        # A wine server of our own, away from our pipes, so that the run ends
+        # A wine server of our own, away from our pipes, so that each run ends
         # when the program does.
         subprocess.run(["wineserver", "--persistent=60"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         try:
-            ok, done = answers(["wine", str(exe)], env)
+            check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
+            examples = re.findall(rb"^    \S*>(.*\| ?geomean\.exe)\r\n    (.*)\r\n",
+                                  files.get("README.txt", b""), re.MULTILINE)
+            check.that(examples, f"{package.name}: README.txt has no Command Prompt example")
+            for command, shown in examples:
+                done = subprocess.run(["wine", "cmd", "/c", command.decode()], cwd=folder,
+                                      env=env, capture_output=True, timeout=120, check=False)
+                check.that((done.stdout, done.stderr, done.returncode) == (shown, b"", 0),
+                           f"{package.name}: README.txt's {command!r} wrote {done.stdout!r}, "
+                           f"stderr {done.stderr!r}, status {done.returncode}; the README "
+                           f"shows {shown!r}")
         finally:
             subprocess.run(["wineserver", "--kill"], env=env, check=False)
-        check.that(ok, f"{package.name}: geomean.exe answered {done.stdout!r}, stderr "
-                       f"{done.stderr!r}, status {done.returncode}; expected {ANSWER!r}")
+
+
+def check_checksums(check, folder, names):
+    for name in names:
+        sums = folder / f"{name}.sha256"
+        if check.that(sums.is_file(), f"missing: {sums}"):
+            done = subprocess.run(["sha256sum", "--strict", "-c", sums.name], cwd=folder,
+                                  capture_output=True, text=True, check=False)
+            check.that(done.returncode == 0 and done.stdout == f"{name}: OK\n",
+                       f"{sums.name}: {done.stdout.strip()} {done.stderr.strip()}")
 
 
 def main():
     if len(sys.argv) != 4:
-        sys.exit(__doc__.split("\n\n")[1])
+        sys.exit(__doc__.split("\n\n")[-2])
     source, release, windows = (Path(arg).resolve() for arg in sys.argv[1:])
     check = Check()
     version = cache_value(release, "CMAKE_PROJECT_VERSION")
     check.that(cache_value(windows, "CMAKE_PROJECT_VERSION") == version,
                "the release and Windows builds disagree on the version")
-    for step in (check_deb, check_tarball):
-        step(check, source, release, version)
-    if shutil.which("wine"):
-        check_zip(check, source, windows, version)
-    else:
-        check.that(False, "wine is needed to check the Windows zip")
+    arch = output("dpkg", "--print-architecture").strip()
+    check_deb(check, source, release, version)
+    check_tarball(check, source, release, version)
+    check_source_tarball(check, source, release, version)
+    check_zip(check, source, windows, version)
+    check_checksums(check, release, [f"geomean_{version}_{arch}.deb",
+                                     f"geomean-{version}-Linux.tar.gz", f"geomean-{version}.tar.gz"])
+    check_checksums(check, windows, [f"geomean-{version}-win32.zip"])
     if check.failures:
         sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
-    print(f"packages of geomean {version}: deb, tarball and zip hold what they should")
+    print(f"release files of geomean {version}: the .deb, the tarballs and the zip hold what they "
+          f"should, and every checksum holds")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Every pipeline example in the README and the manual page, such as
 `$ printf '%s\\n' -4 0 9 | geomean`, is run with the program under test, and
-its output must be the lines printed under it.
+its output must be the lines printed under it. For the Windows program, so
+are the Command Prompt examples of the zip's README.txt, through wine's cmd.
 """
 
+import os
 import re
 import shlex
 import subprocess
+import unittest
 from pathlib import Path
 
 import harness
@@ -32,9 +35,18 @@ def unescape_roff(line):
 
 
 def manual_blocks():
-    text = (ROOT / "geomean.1.in").read_text(encoding="ascii")
+    text = (ROOT / "doc" / "geomean.1.in").read_text(encoding="ascii")
     return [[unescape_roff(line) for line in block.splitlines()]
             for block in re.findall(r"^\.EX\n(.*?)^\.EE$", text, re.M | re.S)]
+
+
+def windows_examples():
+    """(command, output) for each indented `C:\\...>... | geomean.exe` line of
+    README.txt: the output is the indented lines under it."""
+    text = Path(os.environ["GEOMEAN_WINDOWS_README"]).read_bytes().decode("ascii")
+    found = re.findall(r"^    \S*>(.*\|\s*geomean\.exe)\r\n((?:    .+\r\n)*)", text, re.MULTILINE)
+    return [(command, "\n".join(line[4:] for line in output.splitlines()))
+            for command, output in found]
 
 
 def examples(blocks):
@@ -70,7 +82,20 @@ class Examples(harness.ProgramTest):
         self.check("README.md", readme_blocks())
 
     def test_manual_page(self):
-        self.check("geomean.1.in", manual_blocks())
+        self.check("doc/geomean.1.in", manual_blocks())
+
+    @unittest.skipUnless(harness.under_wine(), "README.txt's examples are for the Windows program")
+    def test_windows_readme(self):
+        found = windows_examples()
+        self.assertTrue(found, "no Command Prompt example found in README.txt")
+        wine, exe = harness.COMMAND[0], harness.COMMAND[-1]
+        for command, output in found:
+            with self.subTest(example=command):
+                done = subprocess.run([wine, "cmd", "/c", command], capture_output=True,
+                                      cwd=os.path.dirname(exe), timeout=harness.TIMEOUT,
+                                      check=False)
+                self.assertAnswer(done.stdout, done.stderr, done.returncode, output.encode(),
+                                  f"for {command!r} in README.txt")
 
 
 if __name__ == "__main__":

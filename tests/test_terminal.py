@@ -1,7 +1,14 @@
 #!/usr/bin/env python3
 """A person at a terminal: on a pseudo-terminal each value is typed only once
 its prompt is on the screen, and the whole screen, echo included, must be the
-README's sample dialogue byte for byte. Ctrl-D ends the input early.
+sample dialogue of the user's document byte for byte. The key that ends the
+input early does so: Ctrl-D on Linux, Ctrl-Z and then Enter on Windows.
+
+The Windows program runs under wine on a terminal in raw mode, as a Windows
+console host reads keys: wine's console then echoes what is typed, and the
+only bytes it adds are the cursor's hide and show sequences around each
+write, which are taken out. Any other escape sequence stays in the screen and
+fails the comparison.
 """
 
 import os
@@ -10,22 +17,26 @@ import re
 import selectors
 import subprocess
 import time
-import unittest
+import tty
 from pathlib import Path
 
 import harness
 
-README = Path(__file__).resolve().parent.parent / "README.md"
+ROOT = Path(__file__).resolve().parent.parent
 PROMPT_TIMEOUT = 30
 CTRL_D = b"\x04"
+CTRL_Z = b"\x1a"
+WINDOWS = harness.under_wine()
+ENTER = b"\r"
+CURSOR = re.compile(rb"\x1b\[\?25[lh]")
 
 
-def sample_dialogue():
+def readme_dialogue():
     """The README's sample dialogue: the lines the terminal shows between the
     shell's command line and the shell's next prompt, which follows the answer
     on its last line.
     """
-    section = README.read_text(encoding="utf-8").split("## A sample dialogue", 1)[1]
+    section = (ROOT / "README.md").read_text(encoding="utf-8").split("## A sample dialogue", 1)[1]
     block = re.search(r"```\n(.*?)```", section, re.DOTALL)[1]
     command, *lines = block.splitlines()
     if not command.startswith("$ ") or not lines[-1].endswith("$"):
@@ -34,11 +45,21 @@ def sample_dialogue():
     return [line.encode() for line in lines]
 
 
-@unittest.skipIf(harness.under_wine(), "wine's console writes escape sequences of its own to a "
-                 "terminal, so the screen is not the program's bytes alone")
+def windows_dialogue():
+    """The sample dialogue of the Windows README.txt: the indented lines after
+    the command line that starts the program, up to the first blank line."""
+    text = Path(os.environ["GEOMEAN_WINDOWS_README"]).read_bytes().decode("ascii")
+    block = re.search(r"^    \S*>geomean\.exe\r\n((?:    .+\r\n)+)", text, re.MULTILINE)
+    if not block:
+        raise AssertionError("README.txt has no sample dialogue at Command Prompt")
+    return [line[4:].encode() for line in block[1].splitlines()]
+
+
 class Terminal(harness.ProgramTest):
     def start(self):
         master, slave = pty.openpty()
+        if WINDOWS:
+            tty.setraw(slave)
         self.proc = subprocess.Popen(harness.COMMAND, stdin=slave, stdout=slave,
                                      stderr=subprocess.PIPE, start_new_session=True)
         os.close(slave)
@@ -57,11 +78,15 @@ class Terminal(harness.ProgramTest):
         selector.close()
         os.close(master)
 
+    def shown(self):
+        """The screen, less the cursor's hide and show sequences."""
+        return CURSOR.sub(b"", self.screen)
+
     def read_screen(self, until):
         """Reads what reaches the screen until `until(screen)` holds or the
         terminal's other side is closed."""
         deadline = time.monotonic() + PROMPT_TIMEOUT
-        while not until(self.screen):
+        while not until(self.shown()):
             if not self.selector.select(max(0.0, deadline - time.monotonic())):
                 self.fail(f"waited {PROMPT_TIMEOUT}s; the screen shows {self.screen!r}")
             try:
@@ -82,22 +107,30 @@ class Terminal(harness.ProgramTest):
         self.read_screen(lambda screen: False)
         status = self.proc.wait(PROMPT_TIMEOUT)
         self.assertAnswer(b"", self.proc.stderr.read(), status, b"", "at the terminal")
-        return self.screen
+        return self.shown()
 
     def test_sample_dialogue(self):
-        lines = sample_dialogue()
+        lines = windows_dialogue() if WINDOWS else readme_dialogue()
         # Each of the first lines is a prompt and what is typed after it, with
         # Enter, which the terminal echoes as a line break.
-        keys = [(line[:2], line[2:] + b"\r") for line in lines[:-1]]
+        keys = [(line[:2], line[2:] + ENTER) for line in lines[:-1]]
         self.assertEqual(self.session(keys), b"\r\n".join(lines))
 
-    def test_ctrl_d_ends_the_input(self):
-        cases = [
-            ([(b"a=", b"7\r"), (b"b=", CTRL_D)], b"a=7\r\nb=c=7 0 0"),
-            # Ctrl-D after digits hands them over; a second one is the end.
-            ([(b"a=", b"7" + CTRL_D), (b"a=7", CTRL_D)], b"a=7b=c=7 0 0"),
-            ([(b"a=", CTRL_D)], b"a=b=c=0 0 0"),
-        ]
+    def test_end_of_input_key(self):
+        if WINDOWS:
+            # The console echoes Ctrl-Z as ^Z.
+            cases = [
+                ([(b"a=", b"7" + ENTER), (b"b=", CTRL_Z + ENTER)], b"a=7\r\nb=^Z\r\nc=7 0 0"),
+                ([(b"a=", CTRL_Z + ENTER)], b"a=^Z\r\nb=c=0 0 0"),
+                ([(b"a=", b"7" + CTRL_Z + ENTER)], b"a=7^Z\r\nb=c=7 0 0"),
+            ]
+        else:
+            cases = [
+                ([(b"a=", b"7" + ENTER), (b"b=", CTRL_D)], b"a=7\r\nb=c=7 0 0"),
+                # Ctrl-D after digits hands them over; a second one is the end.
+                ([(b"a=", b"7" + CTRL_D), (b"a=7", CTRL_D)], b"a=7b=c=7 0 0"),
+                ([(b"a=", CTRL_D)], b"a=b=c=0 0 0"),
+            ]
         for keys, screen in cases:
             with self.subTest(keys=keys):
                 self.assertEqual(self.session(keys), screen)

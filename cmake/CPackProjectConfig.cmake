@@ -1,0 +1,14 @@
+# Read by CPack before each generator runs.
+
+# Every member of every package takes the source's time, not the build's.
+if(CPACK_GEOMEAN_SOURCE_DATE_EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GEOMEAN_SOURCE_DATE_EPOCH}")
+endif()
+
+# The .deb holds only the components made for it (cmake/release.cmake); the
+# tarball and the zip hold everything else.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENTS_ALL deb)
+endif()
