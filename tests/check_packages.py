@@ -340,9 +340,13 @@ def check_zip(check, source, build, version):
                    WINEDLLOVERRIDES="mscoree,mshtml=")
         # A wine server of our own, away from our pipes, so that each run ends
         # when the program does.
+        prefix.mkdir(exist_ok=True)
         subprocess.run(["wineserver", "--persistent=60"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         try:
+            # A new prefix is made before the first run, away from its output.
+            subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                           capture_output=True, check=True)
             check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
             examples = re.findall(rb"^    \S*>(.*\| ?geomean\.exe)\r\n    (.*)\r\n",
                                   files.get("README.txt", b""), re.MULTILINE)
