@@ -49,6 +49,8 @@ CASES = {
         (b"1000045 -1000045 1000045", b"Media geometrica=-1.00004e+06"),
         (b"10000050 10000050 -10000050", b"Media geometrica=-1e+07"),
         (b"333345 -3000105 1000035", b"Media geometrica=-1.00004e+06"),
+        # 1000035^3 - 100: beside the tie, yet written with the tie's rounding.
+        (b"-5 436959671 457756205", b"Media geometrica=-1.00004e+06"),
         # Root 1000025000, beyond 2^24: the tie survives only in double, not
         # in float, and only from the exact product.
         (b"-1000025000 1000025000 1000025000", b"Media geometrica=-1.00002e+09"),
@@ -125,7 +127,24 @@ CASES = {
 }
 
 
+# Beyond 32 bits, roots within about 1e-15 of a 6-digit tie, where the
+# rounding to double may fall on either side: either neighbour is right.
+NEAR_TIES = [
+    (b"-17088637 42505613 1", {b"-89891.4", b"-89891.3"}),
+    (b"-160243 1755164161 1", {b"-65518.7", b"-65518.8"}),
+    (b"-3151177 713895186 1", {b"-131030", b"-131029"}),
+    (b"-679339600 1475619842 1", {b"-1.00082e+06", b"-1.00081e+06"}),
+]
+
+
 class Cases(harness.ProgramTest):
+    def test_near_a_tie_beyond_32_bits(self):
+        for data, means in NEAR_TIES:
+            with self.subTest(input=data):
+                out, err, status = harness.run(data)
+                self.assertIn(out, {harness.PROMPTS + b"Media geometrica=" + mean for mean in means})
+                self.assertAnswer(b"", err, status, b"", f"for input {data!r}")
+
     def test_table(self):
         for group, rows in CASES.items():
             for data, answer in rows:

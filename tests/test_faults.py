@@ -12,6 +12,7 @@ import selectors
 import subprocess
 import tempfile
 import time
+import tty
 import unittest
 
 import harness
@@ -100,6 +101,34 @@ class StreamFaults(harness.ProgramTest):
             self.finish(proc, f"with standard output a file limited to {limit} bytes", b"-1 2 4")
             out.seek(0)
             self.assertEqual(out.read(), harness.PROMPTS[:limit])
+
+    @unittest.skipIf(harness.under_wine(), "wine's console reads a terminal itself")
+    def test_read_error_loses_the_number_it_cuts_off(self):
+        # A raw terminal hands over "-1 2 4" at once; once the program waits
+        # for what follows the 4, the terminal goes away, and the read fails
+        # with an I/O error, not the end of input. The 4 is lost with it.
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        try:
+            proc = self.spawn(slave, subprocess.PIPE, start_new_session=True)
+        finally:
+            os.close(slave)
+        try:
+            os.write(master, b"-1 2 4")
+            seen = b""
+            with selectors.DefaultSelector() as selector:
+                selector.register(proc.stdout, selectors.EVENT_READ)
+                while not seen.endswith(b"c=") and selector.select(harness.TIMEOUT):
+                    chunk = os.read(proc.stdout.fileno(), 64)
+                    if not chunk:
+                        break
+                    seen += chunk
+            self.assertEqual(seen, harness.PROMPTS, "the prompts before the terminal went away")
+            time.sleep(0.2)  # into the read that waits after the 4
+        finally:
+            os.close(master)
+        out = seen + self.finish(proc, "after a read error")
+        self.assertEqual(out, harness.PROMPTS + b"2 0 -1")
 
     def test_terminal_that_goes_away(self):
         # The terminal is the program's input and output but not its
