@@ -334,19 +334,21 @@ def check_zip(check, source, build, version):
 
         # The build's own wine prefix if its tests made one, else a fresh one.
         prefix = build / "tests" / "wineprefix"
-        if not prefix.is_dir():
+        fresh = not prefix.is_dir()
+        if fresh:
             prefix = Path(folder) / "wineprefix"
+            prefix.mkdir()
         env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=")
         # A wine server of our own, away from our pipes, so that each run ends
         # when the program does.
-        prefix.mkdir(exist_ok=True)
         subprocess.run(["wineserver", "--persistent=60"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         try:
-            # A new prefix is made before the first run, away from its output.
-            subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
-                           capture_output=True, check=True)
+            if fresh:
+                # Made before the first run, so that its messages stay away.
+                subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                               capture_output=True, check=True)
             check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
             examples = re.findall(rb"^    \S*>(.*\| ?geomean\.exe)\r\n    (.*)\r\n",
                                   files.get("README.txt", b""), re.MULTILINE)
