@@ -128,7 +128,10 @@ class StreamFaults(harness.ProgramTest):
         finally:
             os.close(master)
         out = seen + self.finish(proc, "after a read error")
-        self.assertEqual(out, harness.PROMPTS + b"2 0 -1")
+        # libc++'s stream buffer takes a read error for the end of input, so
+        # the 4 is kept there; libstdc++'s, in every release, loses it.
+        kept = os.environ.get("GEOMEAN_LIBCXX") == "1"
+        self.assertEqual(out, harness.PROMPTS + (b"Media geometrica=-2" if kept else b"2 0 -1"))
 
     def test_terminal_that_goes_away(self):
         # The terminal is the program's input and output but not its
