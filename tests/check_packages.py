@@ -376,7 +376,7 @@ def check_checksums(check, folder, names):
 
 def main():
     if len(sys.argv) != 4:
-        sys.exit(__doc__.split("\n\n")[-2])
+        sys.exit(__doc__.strip().split("\n\n")[-1])
     source, release, windows = (Path(arg).resolve() for arg in sys.argv[1:])
     check = Check()
     version = cache_value(release, "CMAKE_PROJECT_VERSION")
