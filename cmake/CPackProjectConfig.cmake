@@ -1,6 +1,7 @@
 # Read by CPack before each generator runs.
 
-# Every member of every package takes the source's time, not the build's.
+# Every member of every package takes the source's time, not the build's;
+# cmake/CPackPostBuild.cmake stamps them again, but this holds without python3.
 if(CPACK_GEOMEAN_SOURCE_DATE_EPOCH)
   set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GEOMEAN_SOURCE_DATE_EPOCH}")
 endif()

@@ -33,6 +33,7 @@ import zipfile
 from pathlib import Path
 
 import check_imports
+from test_examples import windows_examples
 
 DIALOGUE = b"2 -3 5"
 ANSWER = b"a=b=c=Media geometrica=-3.10723"
@@ -350,13 +351,13 @@ def check_zip(check, source, build, version):
                 subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
                                capture_output=True, check=True)
             check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
-            examples = re.findall(rb"^    \S*>(.*\| ?geomean\.exe)\r\n    (.*)\r\n",
-                                  files.get("README.txt", b""), re.MULTILINE)
+            examples = windows_examples(files.get("README.txt", b"").decode("ascii"))
             check.that(examples, f"{package.name}: README.txt has no Command Prompt example")
             for command, shown in examples:
-                done = subprocess.run(["wine", "cmd", "/c", command.decode()], cwd=folder,
+                done = subprocess.run(["wine", "cmd", "/c", command], cwd=folder,
                                       env=env, capture_output=True, timeout=120, check=False)
-                check.that((done.stdout, done.stderr, done.returncode) == (shown, b"", 0),
+                check.that((done.stdout, done.stderr, done.returncode)
+                           == (shown.encode(), b"", 0),
                            f"{package.name}: README.txt's {command!r} wrote {done.stdout!r}, "
                            f"stderr {done.stderr!r}, status {done.returncode}; the README "
                            f"shows {shown!r}")

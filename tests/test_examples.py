@@ -40,10 +40,9 @@ def manual_blocks():
             for block in re.findall(r"^\.EX\n(.*?)^\.EE$", text, re.M | re.S)]
 
 
-def windows_examples():
+def windows_examples(text):
     """(command, output) for each indented `C:\\...>... | geomean.exe` line of
-    README.txt: the output is the indented lines under it."""
-    text = Path(os.environ["GEOMEAN_WINDOWS_README"]).read_bytes().decode("ascii")
+    README.txt's text: the output is the indented lines under it."""
     found = re.findall(r"^    \S*>(.*\|\s*geomean\.exe)\r\n((?:    .+\r\n)*)", text, re.MULTILINE)
     return [(command, "\n".join(line[4:] for line in output.splitlines()))
             for command, output in found]
@@ -86,7 +85,8 @@ class Examples(harness.ProgramTest):
 
     @unittest.skipUnless(harness.under_wine(), "README.txt's examples are for the Windows program")
     def test_windows_readme(self):
-        found = windows_examples()
+        found = windows_examples(
+            Path(os.environ["GEOMEAN_WINDOWS_README"]).read_bytes().decode("ascii"))
         self.assertTrue(found, "no Command Prompt example found in README.txt")
         wine, exe = harness.COMMAND[0], harness.COMMAND[-1]
         for command, output in found:
