@@ -1,22 +1,20 @@
-// One-off proof for the computation of the mean; built only on request
+// One-off proof of the mean: built only on request
 // (`cmake --build build --target means`), never run by the tests.
 //
-// 1. For every negative product within 32 bits, -1 down to -2^31, compares
-//    the mean as the program writes it, the cube root taken in long double,
-//    with the cube root of the product in double. It counts the roots whose
-//    bits differ and the written texts that differ, and shows the first few.
-// 2. For every perfect cube -k^3 beyond 2^53 as the program forms it from
-//    -k, k and k (k = 208064 up to 2^31 - 1), counts the means that are not
-//    exactly -k.
+// It takes the program's own mean_of() and compares what the stream writes
+// for it with the exact answer, the cube root rounded to 6 significant digits
+// with ties to the even digit, found here by integer arithmetic alone:
+// 1. for every negative product within 32 bits, -1 down to -2^31, as -n 1 1;
+// 2. for every perfect cube -k^3 beyond 2^53, as -k k k for k = 208064 up to
+//    2^31 - 1, the cubes whose roots can be 6-digit ties.
+// It prints the count of differences, the first few, and how long it took.
 //
-// The text is written by a standard stream in its default form, as the
-// program writes it to std::cout.
-//
-// Build and run natively, and likewise with the project's other toolchains
-// (for Windows, i686-w64-mingw32-g++-posix -static, run under wine):
+// Run it natively, and likewise with the project's other toolchains, under
+// their emulators:
 //   cmake --build build --target means && build/means
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -27,34 +25,113 @@
 #include <thread>
 #include <vector>
 
+// The program itself, its entry point renamed so that this one can stand.
+#define main geomean_main
+#include "../main.cpp"
+#undef main
+
 namespace {
+
+struct rounded {
+    std::uint64_t digits; // 10^5 to 10^6
+    int exponent;         // the value is digits * 10^(exponent - 5)
+};
+
+// -value in the stream's default form, written from the digits alone.
+std::string text_of(rounded value)
+{
+    if (value.digits == 1000000) {
+        value = {100000, value.exponent + 1};
+    }
+    const std::string digits = std::to_string(value.digits);
+    std::string out = "-";
+    if (value.exponent < 6) {
+        const auto point = static_cast<std::size_t>(value.exponent) + 1;
+        out += digits.substr(0, point);
+        std::string fraction = digits.substr(point);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        if (!fraction.empty()) {
+            out += "." + fraction;
+        }
+    } else {
+        out += digits.substr(0, 1);
+        std::string rest = digits.substr(1);
+        rest.erase(rest.find_last_not_of('0') + 1);
+        if (!rest.empty()) {
+            out += "." + rest;
+        }
+        out += "e+0" + std::to_string(value.exponent);
+    }
+    return out;
+}
+
+std::uint64_t cube(std::uint64_t v)
+{
+    return v * v * v;
+}
+
+// The exact answer for n <= 2^31, whose root is below 1291: with x its
+// decimal exponent, q^3 = n * 10^(3(5-x)) is below 10^18, and 8q^3 below
+// 2^63, so every comparison below is exact in 64 bits.
+rounded exact_small(std::uint64_t n)
+{
+    int x = 0;
+    std::uint64_t scale = 1000000000000000; // 10^(3(5-x))
+    std::uint64_t next = 1000;              // 10^(3(x+1))
+    while (n >= next) {
+        ++x;
+        next *= 1000;
+        scale /= 1000;
+    }
+    const std::uint64_t q3 = n * scale;
+    auto k = static_cast<std::uint64_t>(std::cbrt(static_cast<double>(q3)));
+    while (cube(k) > q3) {
+        --k;
+    }
+    while (cube(k + 1) <= q3) {
+        ++k;
+    }
+    const std::uint64_t eight_q3 = 8 * q3;
+    const std::uint64_t midpoint = cube(2 * k + 1);
+    if (eight_q3 > midpoint || (eight_q3 == midpoint && k % 2 == 1)) {
+        ++k;
+    }
+    return {k, x};
+}
+
+// The exact answer for a root k that is an integer of 6 to 10 digits.
+rounded exact_integer(std::uint64_t k)
+{
+    int x = 5;
+    std::uint64_t s = 1;
+    while (k / s >= 1000000) {
+        ++x;
+        s *= 10;
+    }
+    std::uint64_t digits = k / s;
+    const std::uint64_t twice_rest = 2 * (k % s);
+    if (twice_rest > s || (twice_rest == s && digits % 2 == 1)) {
+        ++digits;
+    }
+    return {digits, x};
+}
 
 std::string written(double mean)
 {
-    thread_local std::ostringstream out;
-    out.str("");
+    std::ostringstream out;
     out << mean;
     return out.str();
 }
 
-double prescribed(std::int32_t product)
-{
-    return std::cbrt(static_cast<double>(product));
-}
-
-double computed(std::int64_t ab, std::int32_t c)
-{
-    return static_cast<double>(std::cbrt(static_cast<long double>(ab) * c));
-}
-
 struct tally {
     std::uint64_t checked = 0;
-    std::uint64_t roots_differ = 0;
-    std::uint64_t texts_differ = 0;
+    std::uint64_t differ = 0;
     std::vector<std::string> examples;
 };
 
-// Splits [first, last] into one slice per core and adds up what each finds.
+// Checks `first` to `last` on every core. `check(i)` returns the input's text,
+// the program's mean and the exact answer. Consecutive inputs mostly share
+// both answers, so each is written out only when it changes.
 template <typename Check> tally over(std::int64_t first, std::int64_t last, Check check)
 {
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
@@ -67,13 +144,32 @@ template <typename Check> tally over(std::int64_t first, std::int64_t last, Chec
         const std::int64_t to = std::min(last, from + span - 1);
         workers.emplace_back([&, from, to] {
             tally part;
-            for (std::int64_t n = from; n <= to; ++n) {
-                check(n, part);
+            double last_mean = 0;
+            std::string ours;
+            rounded last_exact{0, 0};
+            std::string theirs;
+            for (std::int64_t input = from; input <= to; ++input) {
+                const auto [mean, exact] = check(input);
+                ++part.checked;
+                if (std::memcmp(&mean, &last_mean, sizeof mean) == 0 &&
+                    exact.digits == last_exact.digits && exact.exponent == last_exact.exponent) {
+                    continue;
+                }
+                last_mean = mean;
+                last_exact = exact;
+                ours = written(mean);
+                theirs = text_of(exact);
+                if (ours != theirs) {
+                    ++part.differ;
+                    if (part.examples.size() < 10) {
+                        part.examples.push_back(std::to_string(input) + ": " + ours + ", exactly " +
+                                                theirs);
+                    }
+                }
             }
             const std::lock_guard<std::mutex> guard(lock);
             total.checked += part.checked;
-            total.roots_differ += part.roots_differ;
-            total.texts_differ += part.texts_differ;
+            total.differ += part.differ;
             for (auto& example : part.examples) {
                 if (total.examples.size() < 10) {
                     total.examples.push_back(example);
@@ -87,61 +183,38 @@ template <typename Check> tally over(std::int64_t first, std::int64_t last, Chec
     return total;
 }
 
-void example(tally& part, const std::string& line)
+void report(const char* what, const tally& found, std::chrono::steady_clock::time_point start)
 {
-    if (part.examples.size() < 10) {
-        part.examples.push_back(line);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%s: %llu checked, %llu differ from the exact answer (%.0f s)\n", what,
+                static_cast<unsigned long long>(found.checked),
+                static_cast<unsigned long long>(found.differ), took.count());
+    for (const auto& line : found.examples) {
+        std::printf("  %s\n", line.c_str());
     }
 }
+
+struct answers {
+    double mean;
+    rounded exact;
+};
 
 } // namespace
 
 int main()
 {
-    const tally products = over(-2147483648LL, -1, [](std::int64_t n, tally& part) {
-        const auto product = static_cast<std::int32_t>(n);
-        ++part.checked;
-        // The program forms a product within 32 bits as (a * b) * c with
-        // c = 1 among others; any split gives the same long double.
-        const double ours = computed(product, 1);
-        const double theirs = prescribed(product);
-        if (std::memcmp(&ours, &theirs, sizeof ours) == 0) {
-            return;
-        }
-        ++part.roots_differ;
-        const std::string a = written(ours);
-        const std::string b = written(theirs);
-        if (a != b) {
-            ++part.texts_differ;
-            example(part, std::to_string(product) + ": " + a + " against " + b);
-        }
+    auto start = std::chrono::steady_clock::now();
+    const tally products = over(1, 2147483648LL, [](std::int64_t n) {
+        const auto a = static_cast<std::int32_t>(-n);
+        return answers{mean_of(a, 1, 1), exact_small(static_cast<std::uint64_t>(n))};
     });
-    std::printf("negative 32-bit products: %llu checked, %llu roots differ in their bits, "
-                "%llu written means differ\n",
-                static_cast<unsigned long long>(products.checked),
-                static_cast<unsigned long long>(products.roots_differ),
-                static_cast<unsigned long long>(products.texts_differ));
-    for (const auto& line : products.examples) {
-        std::printf("  %s\n", line.c_str());
-    }
+    report("negative products -n 1 1, n = 1 to 2^31 (input n)", products, start);
 
-    const tally cubes = over(208064, 2147483647, [](std::int64_t k, tally& part) {
-        ++part.checked;
+    start = std::chrono::steady_clock::now();
+    const tally cubes = over(208064, 2147483647, [](std::int64_t k) {
         const auto value = static_cast<std::int32_t>(k);
-        const double mean = computed(-k * k, value);
-        const double root = -static_cast<double>(k);
-        if (std::memcmp(&mean, &root, sizeof mean) != 0) {
-            ++part.texts_differ;
-            example(part, "-" + std::to_string(k) + " " + std::to_string(k) + " " +
-                              std::to_string(k) + ": " + written(mean));
-        }
+        return answers{mean_of(-value, value, value), exact_integer(static_cast<std::uint64_t>(k))};
     });
-    std::printf("perfect cubes -k^3, k = 208064 to 2147483647: %llu checked, %llu means are "
-                "not -k\n",
-                static_cast<unsigned long long>(cubes.checked),
-                static_cast<unsigned long long>(cubes.texts_differ));
-    for (const auto& line : cubes.examples) {
-        std::printf("  %s\n", line.c_str());
-    }
-    return 0;
+    report("perfect cubes -k k k, k = 208064 to 2^31 - 1 (input k)", cubes, start);
+    return products.differ == 0 && cubes.differ == 0 ? 0 : 1;
 }

@@ -49,11 +49,30 @@ CASES = {
         (b"1000045 -1000045 1000045", b"Media geometrica=-1.00004e+06"),
         (b"10000050 10000050 -10000050", b"Media geometrica=-1e+07"),
         (b"333345 -3000105 1000035", b"Media geometrica=-1.00004e+06"),
-        # 1000035^3 - 100: beside the tie, yet written with the tie's rounding.
-        (b"-5 436959671 457756205", b"Media geometrica=-1.00004e+06"),
         # Root 1000025000, beyond 2^24: the tie survives only in double, not
         # in float, and only from the exact product.
         (b"-1000025000 1000025000 1000025000", b"Media geometrica=-1.00002e+09"),
+    ],
+    "root beyond 32 bits a hair from a 6-digit tie is rounded from the exact root": [
+        # Found by a search for products whose root lies this near a midpoint
+        # between two 6-digit values, on either side. Each comment gives the
+        # root's distance above the midpoint, in units of the 6th digit.
+        (b"-17088637 42505613 1", b"Media geometrica=-89891.3"),  # -1.5e-11
+        (b"-160243 1755164161 1", b"Media geometrica=-65518.7"),  # -3.6e-11
+        (b"-3151177 713895186 1", b"Media geometrica=-131029"),  # -7.3e-12
+        (b"-185564132 1 2008344779", b"Media geometrica=-719632"),  # -8.0e-14
+        (b"558001086 -1 720212698", b"Media geometrica=-737959"),  # +8.4e-13
+        # Roots of a million and more, below 2^64 and beyond it.
+        (b"-679339600 1475619842 1", b"Media geometrica=-1.00081e+06"),  # -5.8e-12
+        # 1000035^3 - 100, just below the tie of the cube beside it.
+        (b"-5 436959671 457756205", b"Media geometrica=-1.00003e+06"),  # -3.3e-12
+        (b"-2147036507 1063590482 1", b"Media geometrica=-1.31685e+06"),  # -1.9e-14
+        (b"2072406194 1 -1095753145", b"Media geometrica=-1.31441e+06"),  # +9.6e-14
+        (b"2043221233 -897024593 349041217", b"Media geometrica=-8.61652e+08"),  # -1.3e-12
+        (b"-404356570 -1482077834 -40128631", b"Media geometrica=-2.88645e+08"),  # +1.7e-12
+        # Near the top of the range, 2^93.
+        (b"-2113928599 2119192266 2135262231", b"Media geometrica=-2.12277e+09"),  # -6.9e-14
+        (b"2103679011 2107656953 -2096793409", b"Media geometrica=-2.10271e+09"),  # +1.1e-14
     ],
     "a zero gives descending order": [
         (b"0 5 3", b"5 3 0"),
@@ -127,24 +146,7 @@ CASES = {
 }
 
 
-# Beyond 32 bits, roots within about 1e-15 of a 6-digit tie, where the
-# rounding to double may fall on either side: either neighbour is right.
-NEAR_TIES = [
-    (b"-17088637 42505613 1", {b"-89891.4", b"-89891.3"}),
-    (b"-160243 1755164161 1", {b"-65518.7", b"-65518.8"}),
-    (b"-3151177 713895186 1", {b"-131030", b"-131029"}),
-    (b"-679339600 1475619842 1", {b"-1.00082e+06", b"-1.00081e+06"}),
-]
-
-
 class Cases(harness.ProgramTest):
-    def test_near_a_tie_beyond_32_bits(self):
-        for data, means in NEAR_TIES:
-            with self.subTest(input=data):
-                out, err, status = harness.run(data)
-                self.assertIn(out, {harness.PROMPTS + b"Media geometrica=" + mean for mean in means})
-                self.assertAnswer(b"", err, status, b"", f"for input {data!r}")
-
     def test_table(self):
         for group, rows in CASES.items():
             for data, answer in rows:

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Thousands of random inputs, hostile and well-formed, checked for properties
-that any correct answer has rather than for one program's exact bytes.
+"""Thousands of random inputs. Hostile ones are checked for properties that
+any correct answer has; well-formed ones against the exact answer, the mean
+computed with integers alone.
 
-The seed is fresh each run and printed; GEOMEAN_SEED=N replays a run, and
-GEOMEAN_RANDOM_RUNS=N sets how many inputs each test tries.
+The seed is fixed, so that a fault is found on every run or on none; it is
+printed. GEOMEAN_SEED=N runs with another, GEOMEAN_SEED=random with a fresh
+one, and GEOMEAN_RANDOM_RUNS=N sets how many inputs each test tries.
 """
 
 import concurrent.futures
@@ -16,7 +18,8 @@ import harness
 
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 RUNS = int(os.environ.get("GEOMEAN_RANDOM_RUNS", "2000"))
-SEED = int(os.environ.get("GEOMEAN_SEED", random.SystemRandom().randrange(2**32)))
+_SEED = os.environ.get("GEOMEAN_SEED", "20261220")
+SEED = random.SystemRandom().randrange(2**32) if _SEED == "random" else int(_SEED)
 
 BLANKS = [b" ", b"\t", b"\n", b"\r\n", b"\r", b"\v", b"\f"]
 BOUNDARIES = [0, 1, -1, 2, -2, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1,
@@ -116,6 +119,38 @@ def perfect_cube(rng, tie):
     return " ".join(str(sign * k) for sign in signs).encode() + blank(rng), k
 
 
+def icbrt(v):
+    """The integer cube root of v >= 0, rounded down."""
+    root = round(v ** (1 / 3))
+    while root**3 > v:
+        root -= 1
+    while (root + 1) ** 3 <= v:
+        root += 1
+    return root
+
+
+def exact_mean(product):
+    """The mean the program must write for a negative product: the real cube
+    root rounded to 6 significant digits, a tie to the even digit, in the
+    stream's default form. Integers and fractions only."""
+    n = -product
+    x = 0  # the root's decimal exponent
+    while n >= 10 ** (3 * (x + 1)):
+        x += 1
+    q3 = Fraction(n) * Fraction(10) ** (3 * (5 - x))  # (root / 10^(x-5))^3
+    k = icbrt(q3.numerator // q3.denominator)
+    above = 8 * q3 - (2 * k + 1) ** 3  # the sign of q - (k + 1/2)
+    m = k + 1 if above > 0 or (above == 0 and k % 2 == 1) else k
+    if m == 10**6:
+        m, x = 10**5, x + 1
+    digits = str(m)
+    point = x + 1 if x < 6 else 1
+    text = digits[:point] + ("." + digits[point:]).rstrip("0").rstrip(".")
+    if x >= 6:
+        text += f"e+{x:02d}"
+    return b"-" + text.encode()
+
+
 def mean_value(match):
     """The written mean as an exact fraction, and half a unit of its last digit."""
     if match["int"] is not None:
@@ -146,27 +181,32 @@ class RandomInput(harness.ProgramTest):
         where = f"seed {SEED}, input {data!r}, output {out!r}"
         self.assertEqual(status, 0, where)
         self.assertEqual(err, b"", where)
-        self.assertTrue(out.startswith(harness.PROMPTS), where)
+        if not out.startswith(harness.PROMPTS):
+            self.fail(f"the prompts are not the start of the output: {where}")
         answer = ANSWER.match(out[len(harness.PROMPTS):])
-        self.assertIsNotNone(answer, where)
+        if answer is None:
+            self.fail(f"neither nothing, a mean nor three values after the prompts: {where}")
         if answer["mean"] is not None:
             mean = MEAN.match(answer["mean"])
-            self.assertIsNotNone(mean, where)
+            if mean is None:
+                self.fail(f"the mean is not in the stream's default form: {where}")
             value, half = mean_value(mean)
-            self.assertIsNotNone(value, f"more than 6 significant digits: {where}")
+            if value is None:
+                self.fail(f"the mean has more than 6 significant digits: {where}")
             # |mean| = cbrt(|product|) with 1 <= |product| <= 2^93.
-            self.assertTrue(-(2**31) - half <= value <= -1, where)
-            if mean["exp"] is not None:
-                self.assertGreaterEqual(-value, 10**6, where)
-            else:
-                self.assertLess(-value, 10**6, where)
+            if not -(2**31) - half <= value <= -1:
+                self.fail(f"the mean lies outside -2^31 to -1: {where}")
+            if (mean["exp"] is not None) != (-value >= 10**6):
+                self.fail(f"an exponent is written below one million or left out from it on: "
+                          f"{where}")
         elif answer["a"] is not None:
             values = []
             for text in (answer["a"], answer["b"], answer["c"]):
-                self.assertRegex(text, INTEGER, where)
+                self.assertRegex(text, INTEGER, f"not a plain decimal integer: {where}")
                 values.append(int(text))
-            self.assertTrue(all(INT_MIN <= v <= INT_MAX for v in values), where)
-            self.assertEqual(values, sorted(values, reverse=True), where)
+            if not all(INT_MIN <= v <= INT_MAX for v in values):
+                self.fail(f"a value beyond 32 bits: {where}")
+            self.assertEqual(values, sorted(values, reverse=True), f"not descending: {where}")
             self.assertIn(0, values, f"order written without a zero: {where}")
         return answer, where
 
@@ -204,25 +244,17 @@ class RandomInput(harness.ProgramTest):
             elif product > 0:
                 self.assertEqual(answer.group(0), b"", where)
             else:
-                self.assertIsNotNone(answer["mean"], where)
-                value, half = mean_value(MEAN.match(answer["mean"]))
-                # The true root lies within half a unit of the last digit written
-                # (a hair more for a root that sits on a rounding tie).
-                slack = half * Fraction(1, 10**9)
-                low, high = value - half - slack, value + half + slack
-                self.assertTrue(low**3 <= product <= high**3,
-                                f"{value} cubed misses the product {product}: {where}")
+                self.assertEqual(answer.group(0), b"Media geometrica=" + exact_mean(product),
+                                 f"not the exact mean: {where}")
 
     def test_perfect_cubes_beyond_2_53(self):
-        # The mean is the root itself, written as the stream writes -k: a
-        # product rounded to double first lands beside a tie, not on it.
+        # Half of them on a 6-digit tie, which goes to the even digit.
         rng = random.Random(SEED + 2)
         cases = [perfect_cube(rng, tie=i % 2 == 0) for i in range(RUNS // 4)]
         results = self.run_all([data for data, _ in cases])
         for (data, root), result in zip(cases, results):
             answer, where = self.check_shape(data, result)
-            self.assertEqual(answer.group(0), b"Media geometrica=" + f"{-root:.6g}".encode(), where)
-
+            self.assertEqual(answer.group(0), b"Media geometrica=" + exact_mean(-root**3), where)
 
 if __name__ == "__main__":
     harness.main()
