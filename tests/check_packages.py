@@ -347,8 +347,9 @@ def check_zip(check, source, build, version):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         try:
             if fresh:
-                # Made before the first run, so that its messages stay away.
-                subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                # Booted by its first command, before the first run, so that
+                # its messages stay away (see tests/CMakeLists.txt).
+                subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
                                capture_output=True, check=True)
             check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
             examples = windows_examples(files.get("README.txt", b"").decode("ascii"))
