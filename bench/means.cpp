@@ -4,7 +4,9 @@
 // It takes the program's own mean_of() and compares what the stream writes
 // for it with the exact answer, the cube root rounded to 6 significant digits
 // with ties to the even digit, found here by integer arithmetic alone:
-// 1. for every negative product within 32 bits, -1 down to -2^31, as -n 1 1;
+// 1. for every negative product within 32 bits, -1 down to -2^31, as -n 1 1,
+//    and there also the cube root of the product taken in double and written
+//    as it is, which is how those means were first computed;
 // 2. for every perfect cube -k^3 beyond 2^53, as -k k k for k = 208064 up to
 //    2^31 - 1, the cubes whose roots can be 6-digit ties.
 // It prints the count of differences, the first few, and how long it took.
@@ -118,7 +120,8 @@ rounded exact_integer(std::uint64_t k)
 
 std::string written(double mean)
 {
-    std::ostringstream out;
+    thread_local std::ostringstream out;
+    out.str("");
     out << mean;
     return out.str();
 }
@@ -126,12 +129,21 @@ std::string written(double mean)
 struct tally {
     std::uint64_t checked = 0;
     std::uint64_t differ = 0;
+    std::uint64_t first_differ = 0; // the cube root in double, where there is one
     std::vector<std::string> examples;
 };
 
-// Checks `first` to `last` on every core. `check(i)` returns the input's text,
-// the program's mean and the exact answer. Consecutive inputs mostly share
-// both answers, so each is written out only when it changes.
+struct answers {
+    double mean;
+    rounded exact;
+    bool has_first;
+    double first;
+};
+
+// Checks `first` to `last` on every core. `check(i)` returns the program's
+// mean, the exact answer and perhaps another mean to compare with it.
+// Consecutive inputs mostly share the program's mean and the exact answer, so
+// those are written out only when they change.
 template <typename Check> tally over(std::int64_t first, std::int64_t last, Check check)
 {
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
@@ -149,8 +161,13 @@ template <typename Check> tally over(std::int64_t first, std::int64_t last, Chec
             rounded last_exact{0, 0};
             std::string theirs;
             for (std::int64_t input = from; input <= to; ++input) {
-                const auto [mean, exact] = check(input);
+                const answers found = check(input);
+                const double mean = found.mean;
+                const rounded exact = found.exact;
                 ++part.checked;
+                if (found.has_first && written(found.first) != text_of(exact)) {
+                    ++part.first_differ;
+                }
                 if (std::memcmp(&mean, &last_mean, sizeof mean) == 0 &&
                     exact.digits == last_exact.digits && exact.exponent == last_exact.exponent) {
                     continue;
@@ -170,6 +187,7 @@ template <typename Check> tally over(std::int64_t first, std::int64_t last, Chec
             const std::lock_guard<std::mutex> guard(lock);
             total.checked += part.checked;
             total.differ += part.differ;
+            total.first_differ += part.first_differ;
             for (auto& example : part.examples) {
                 if (total.examples.size() < 10) {
                     total.examples.push_back(example);
@@ -194,11 +212,6 @@ void report(const char* what, const tally& found, std::chrono::steady_clock::tim
     }
 }
 
-struct answers {
-    double mean;
-    rounded exact;
-};
-
 } // namespace
 
 int main()
@@ -206,15 +219,20 @@ int main()
     auto start = std::chrono::steady_clock::now();
     const tally products = over(1, 2147483648LL, [](std::int64_t n) {
         const auto a = static_cast<std::int32_t>(-n);
-        return answers{mean_of(a, 1, 1), exact_small(static_cast<std::uint64_t>(n))};
+        return answers{mean_of(a, 1, 1), exact_small(static_cast<std::uint64_t>(n)), true,
+                       std::cbrt(static_cast<double>(a))};
     });
     report("negative products -n 1 1, n = 1 to 2^31 (input n)", products, start);
+    std::printf("  and the cube root in double, as first written: %llu differ from the exact "
+                "answer\n",
+                static_cast<unsigned long long>(products.first_differ));
 
     start = std::chrono::steady_clock::now();
     const tally cubes = over(208064, 2147483647, [](std::int64_t k) {
         const auto value = static_cast<std::int32_t>(k);
-        return answers{mean_of(-value, value, value), exact_integer(static_cast<std::uint64_t>(k))};
+        return answers{mean_of(-value, value, value), exact_integer(static_cast<std::uint64_t>(k)),
+                       false, 0};
     });
     report("perfect cubes -k k k, k = 208064 to 2^31 - 1 (input k)", cubes, start);
-    return products.differ == 0 && cubes.differ == 0 ? 0 : 1;
+    return products.differ == 0 && products.first_differ == 0 && cubes.differ == 0 ? 0 : 1;
 }
