@@ -49,9 +49,9 @@ static double six_digits(double root, std::uint64_t n_mod)
     constexpr double half = 0.5;      // where q's fraction rounds up
     constexpr double near = 1e-7;     // w: closer than this, decide exactly
     constexpr std::uint64_t sign = std::uint64_t{1} << 63U;
-    static constexpr std::array<double, top + 2> tens = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
-                                                         1e6, 1e7, 1e8, 1e9, 1e10};
-    static constexpr std::array<std::uint64_t, lowest + 1> cubed_tens = {
+    static constexpr std::array<double, 10> tens = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                    1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::array<std::uint64_t, 6> cubed_tens = {
         1U, 1000U, 1000000U, 1000000000U, 1000000000000U, 1000000000000000U};
 
     std::size_t x = 0;

@@ -6,6 +6,7 @@ standard output still works, input that cannot be read answers as empty input.
 """
 
 import os
+import platform
 import pty
 import resource
 import selectors
@@ -18,6 +19,16 @@ import unittest
 import harness
 
 EMPTY_ANSWER = harness.PROMPTS + b"0 0 0"
+# The numbers of the read system call in each ABI that this machine runs
+# natively: a 64-bit x86 or ARM kernel also runs 32-bit programs, and an
+# emulated program's reads are its emulator's own.
+READ_SYSCALLS = {"x86_64": {"0", "3"}, "aarch64": {"63", "3"}, "i686": {"3"}}.get(platform.machine())
+
+
+def waits_in_read(pid):
+    """Whether the process is blocked in a read system call."""
+    with open(f"/proc/{pid}/syscall", encoding="ascii") as status:
+        return status.read().split(" ", 1)[0] in READ_SYSCALLS
 
 
 class StreamFaults(harness.ProgramTest):
@@ -103,10 +114,13 @@ class StreamFaults(harness.ProgramTest):
             self.assertEqual(out.read(), harness.PROMPTS[:limit])
 
     @unittest.skipIf(harness.under_wine(), "wine's console reads a terminal itself")
-    def test_read_error_loses_the_number_it_cuts_off(self):
+    @unittest.skipUnless(READ_SYSCALLS is not None and os.path.exists(f"/proc/{os.getpid()}/syscall"),
+                         "needs Linux /proc/PID/syscall, on a machine whose read system call "
+                         "this suite knows, to see the program wait")
+    def test_read_error(self):
         # A raw terminal hands over "-1 2 4" at once; once the program waits
-        # for what follows the 4, the terminal goes away, and the read fails
-        # with an I/O error, not the end of input. The 4 is lost with it.
+        # in a read for what may follow the 4, the terminal goes away, and
+        # that read fails with an I/O error, not the end of input.
         master, slave = pty.openpty()
         tty.setraw(slave)
         try:
@@ -124,14 +138,20 @@ class StreamFaults(harness.ProgramTest):
                         break
                     seen += chunk
             self.assertEqual(seen, harness.PROMPTS, "the prompts before the terminal went away")
-            time.sleep(0.2)  # into the read that waits after the 4
+            # After its last prompt the program reads only once more: for
+            # what follows the 4.
+            deadline = time.monotonic() + harness.TIMEOUT
+            while proc.poll() is None and not waits_in_read(proc.pid):
+                if time.monotonic() > deadline:
+                    self.fail("the program never waited in a read after its last prompt")
+                time.sleep(0.01)
         finally:
             os.close(master)
         out = seen + self.finish(proc, "after a read error")
-        # libc++'s stream buffer takes a read error for the end of input, so
-        # the 4 is kept there; libstdc++'s, in every release, loses it.
-        kept = os.environ.get("GEOMEAN_LIBCXX") == "1"
-        self.assertEqual(out, harness.PROMPTS + (b"Media geometrica=-2" if kept else b"2 0 -1"))
+        # Whether the 4 that the error cuts off is kept depends on the
+        # standard library: libc++'s stream buffer takes the error for the end
+        # of input and keeps it, libstdc++'s loses it. Either is right.
+        self.assertIn(out, {harness.PROMPTS + b"Media geometrica=-2", harness.PROMPTS + b"2 0 -1"})
 
     def test_terminal_that_goes_away(self):
         # The terminal is the program's input and output but not its
