@@ -9,7 +9,8 @@
 - The source tarball: the files that git tracks and the stamp of the source's
   time, nothing else.
 - The zip: a stripped 32-bit console exe with nothing but Windows' DLLs to
-  need and the project's version in its version resource, and the Windows
+  need, the project's version in its version resource and an application
+  manifest that asks for no elevation, and the Windows
   README, the licence and the changelog with Windows line ends; the README's
   Command Prompt example is run through wine's cmd.
 - Every checksum file.
@@ -31,6 +32,7 @@ import tarfile
 import tempfile
 import zipfile
 from pathlib import Path
+from xml.etree import ElementTree
 
 import check_imports
 from test_examples import windows_examples
@@ -332,11 +334,11 @@ def check_zip(check, source, build, version):
                    f"{package.name}: version resource numbers are not {numeric}")
         check.that(strings.get("FileDescription"),
                    f"{package.name}: version resource has no FileDescription")
+        check_manifest(check, package.name, resource, version)
 
         # The build's own wine prefix if its tests made one, else a fresh one.
         prefix = build / "tests" / "wineprefix"
-        fresh = not prefix.is_dir()
-        if fresh:
+        if not prefix.is_dir():
             prefix = Path(folder) / "wineprefix"
             prefix.mkdir()
         env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
@@ -346,11 +348,12 @@ def check_zip(check, source, build, version):
         subprocess.run(["wineserver", "--persistent=60"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         try:
-            if fresh:
-                # Booted by its first command, before the first run, so that
-                # its messages stay away (see tests/CMakeLists.txt).
-                subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
-                               capture_output=True, check=True)
+            # A first command starts the services of wine's session, and boots
+            # the prefix if it is new (see tests/CMakeLists.txt). They hold the
+            # standard streams of the run that started them for as long as the
+            # server runs, so they get none of ours.
+            subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
             examples = windows_examples(files.get("README.txt", b"").decode("ascii"))
             check.that(examples, f"{package.name}: README.txt has no Command Prompt example")
@@ -364,6 +367,28 @@ def check_zip(check, source, build, version):
                            f"shows {shown!r}")
         finally:
             subprocess.run(["wineserver", "--kill"], env=env, check=False)
+
+
+def check_manifest(check, name, resource, version):
+    """The exe's application manifest, as `windres -O rc` shows it: no
+    elevation, the supported Windows versions, the project's version."""
+    block = re.search(r"^1 24 .*\nBEGIN\n((?:  \".*\"\n)+)END$", resource, re.MULTILINE)
+    if not check.that(block, f"{name}: geomean.exe has no application manifest"):
+        return
+    text = "".join(line.strip()[1:-1].replace('""', '"').replace("\\n", "\n")
+                   for line in block[1].splitlines())
+    ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+          "c": "urn:schemas-microsoft-com:compatibility.v1"}
+    root = ElementTree.fromstring(text)
+    identity = root.find("v1:assemblyIdentity", ns)
+    check.that(identity is not None and identity.get("version") == version + ".0"
+               and identity.get("processorArchitecture") == "x86",
+               f"{name}: the manifest's assemblyIdentity is not geomean {version}.0 for x86")
+    level = root.find(".//v3:requestedExecutionLevel", ns)
+    check.that(level is not None and level.get("level") == "asInvoker",
+               f"{name}: the manifest does not ask to run asInvoker")
+    check.that(root.findall(".//c:supportedOS", ns),
+               f"{name}: the manifest declares no supported Windows version")
 
 
 def check_checksums(check, folder, names):

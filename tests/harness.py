@@ -9,6 +9,7 @@ it as skipped rather than passed.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import unittest
@@ -36,6 +37,20 @@ PROMPTS = b"a=b=c="
 def under_wine():
     """Whether the program runs as a Windows program through wine."""
     return bool(COMMAND) and os.path.basename(COMMAND[0]).startswith("wine")
+
+
+if under_wine():
+    # Run alone, a suite still keeps wine's own messages off standard error
+    # and declines the mono and gecko installers, as CTest's runs do.
+    os.environ.setdefault("WINEDEBUG", "-all")
+    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+
+
+def windows_readme():
+    """The Windows program's README.txt: GEOMEAN_WINDOWS_README, or else the
+    one that the build writes beside geomean.exe."""
+    return os.environ.get("GEOMEAN_WINDOWS_README",
+                          os.path.join(os.path.dirname(COMMAND[-1]), "README.txt"))
 
 
 def run(data):
@@ -81,5 +96,9 @@ def _status(result):
 def main():
     if not COMMAND:
         sys.exit(USAGE)
+    if shutil.which(COMMAND[0]) is None:
+        sys.exit(f"{COMMAND[0]}: no such program to test")
+    if under_wine() and not os.path.isfile(COMMAND[-1]):
+        sys.exit(f"{COMMAND[-1]}: no such program to test")
     program = unittest.main(argv=sys.argv[:1] + OPTIONS, verbosity=2, exit=False)
     sys.exit(_status(program.result))

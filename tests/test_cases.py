@@ -74,18 +74,6 @@ CASES = {
         (b"-2113928599 2119192266 2135262231", b"Media geometrica=-2.12277e+09"),  # -6.9e-14
         (b"2103679011 2107656953 -2096793409", b"Media geometrica=-2.10271e+09"),  # +1.1e-14
     ],
-    "a zero gives descending order": [
-        (b"0 5 3", b"5 3 0"),
-        (b"3 0 -7", b"3 0 -7"),
-        (b"-4 0 9", b"9 0 -4"),
-        (b"7 7 0", b"7 7 0"),
-        (b"0 7 7", b"7 7 0"),
-        (b"-7 0 -7", b"0 -7 -7"),
-        (b"0 0 0", b"0 0 0"),
-        (b"0 -1 -2", b"0 -1 -2"),
-        (b"-2 -1 0", b"0 -1 -2"),
-        (b"-2147483648 0 2147483647", b"2147483647 0 -2147483648"),
-    ],
     "signs and leading zeros belong to the number": [
         (b"+5 -0 +0", b"5 0 0"),
         (b"+1 -0002 +004", b"Media geometrica=-2"),
@@ -146,6 +134,22 @@ CASES = {
 }
 
 
+# A zero among the values gives the three in descending order, whatever their
+# signs; each set is tried in every order of arrival.
+ZERO_SETS = [
+    (0, 5, 3),
+    (3, 0, -7),
+    (-4, 0, 9),
+    (7, 7, 0),
+    (-7, 0, -7),
+    (0, 0, 5),
+    (-1, -1, 0),
+    (0, -1, -2),
+    (0, 0, 0),
+    (-2147483648, 0, 2147483647),
+]
+
+
 class Cases(harness.ProgramTest):
     def test_table(self):
         for group, rows in CASES.items():
@@ -153,15 +157,13 @@ class Cases(harness.ProgramTest):
                 with self.subTest(group=group, input=data):
                     self.assertRun(data, harness.PROMPTS + answer)
 
-    def test_every_order_of_three_values(self):
-        # Each of the six arrival orders must come out the same.
-        for values in ([3, 0, -7], [0, 0, 5], [-1, -1, 0], [0, 9, 9]):
+    def test_a_zero_gives_descending_order(self):
+        for values in ZERO_SETS:
             answer = " ".join(str(v) for v in sorted(values, reverse=True)).encode()
-            for order in set(itertools.permutations(values)):
+            for order in sorted(set(itertools.permutations(values))):
                 data = " ".join(str(v) for v in order).encode()
                 with self.subTest(input=data):
                     self.assertRun(data, harness.PROMPTS + answer)
-
 
 if __name__ == "__main__":
     harness.main()

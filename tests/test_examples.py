@@ -86,7 +86,7 @@ class Examples(harness.ProgramTest):
     @unittest.skipUnless(harness.under_wine(), "README.txt's examples are for the Windows program")
     def test_windows_readme(self):
         found = windows_examples(
-            Path(os.environ["GEOMEAN_WINDOWS_README"]).read_bytes().decode("ascii"))
+            Path(harness.windows_readme()).read_bytes().decode("ascii"))
         self.assertTrue(found, "no Command Prompt example found in README.txt")
         wine, exe = harness.COMMAND[0], harness.COMMAND[-1]
         for command, output in found:

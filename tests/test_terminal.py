@@ -48,7 +48,7 @@ def readme_dialogue():
 def windows_dialogue():
     """The sample dialogue of the Windows README.txt: the indented lines after
     the command line that starts the program, up to the first blank line."""
-    text = Path(os.environ["GEOMEAN_WINDOWS_README"]).read_bytes().decode("ascii")
+    text = Path(harness.windows_readme()).read_bytes().decode("ascii")
     block = re.search(r"^    \S*>geomean\.exe\r\n((?:    .+\r\n)+)", text, re.MULTILINE)
     if not block:
         raise AssertionError("README.txt has no sample dialogue at Command Prompt")
