@@ -224,8 +224,8 @@ def check_deb(check, source, build, version):
     if copyright_ in members:
         check_copyright(check, f"{deb.name}: {copyright_}", members[copyright_][3], source)
     if docs + "README.md" in members:
-        check.that(members[docs + "README.md"][3] == (source / "README.md").read_bytes(),
-                   f"{deb.name}: README.md is not the project's")
+        check.that(members[docs + "README.md"][3] == (build / "README.installed.md").read_bytes(),
+                   f"{deb.name}: README.md is not the installed user's README")
 
 
 def check_tarball(check, source, build, version):
@@ -241,7 +241,7 @@ def check_tarball(check, source, build, version):
     if "bin/geomean" in members:
         check_linux_program(check, tgz.name, members["bin/geomean"][3], debian=False)
     for path, original in {"share/man/man1/geomean.1": build / "geomean.1",
-                           docs + "README.md": source / "README.md",
+                           docs + "README.md": build / "README.installed.md",
                            docs + "LICENSE": source / "LICENSE",
                            docs + "CHANGELOG": source / "CHANGELOG"}.items():
         if path in members:

@@ -53,6 +53,13 @@ def windows_readme():
                           os.path.join(os.path.dirname(COMMAND[-1]), "README.txt"))
 
 
+def installed_readme():
+    """The README that is installed with a Linux program, which the build
+    writes beside it as README.installed.md, or None if it is not there."""
+    path = os.path.join(os.path.dirname(COMMAND[-1]), "README.installed.md")
+    return path if os.path.isfile(path) else None
+
+
 def run(data):
     """Feeds bytes to the program and returns (stdout, stderr, exit status)."""
     done = subprocess.run(COMMAND, input=data, stdout=subprocess.PIPE,

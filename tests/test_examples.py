@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Every pipeline example in the README and the manual page, such as
+"""Every pipeline example in the READMEs and the manual page, such as
 `$ printf '%s\\n' -4 0 9 | geomean`, is run with the program under test, and
 its output must be the lines printed under it. For the Windows program, so
 are the Command Prompt examples of the zip's README.txt, through wine's cmd.
@@ -21,8 +21,8 @@ PROGRAM = re.compile(r"\|\s*(?:\./build/)?geomean\s*\Z")
 ROFF_ESCAPES = {r"\-": "-", r"\(aq": "'", r"\(dq": '"', r"\e": "\\", r"\&": "", r"\ ": " "}
 
 
-def readme_blocks():
-    text = (ROOT / "README.md").read_text(encoding="utf-8")
+def readme_blocks(path=ROOT / "README.md"):
+    text = Path(path).read_text(encoding="utf-8")
     return [block.splitlines() for block in re.findall(r"^```\n(.*?)^```$", text, re.M | re.S)]
 
 
@@ -79,6 +79,10 @@ class Examples(harness.ProgramTest):
 
     def test_readme(self):
         self.check("README.md", readme_blocks())
+
+    @unittest.skipUnless(harness.installed_readme(), "no installed README beside the program")
+    def test_installed_readme(self):
+        self.check("the installed README.md", readme_blocks(harness.installed_readme()))
 
     def test_manual_page(self):
         self.check("doc/geomean.1.in", manual_blocks())

@@ -18,6 +18,7 @@ import selectors
 import subprocess
 import time
 import tty
+import unittest
 from pathlib import Path
 
 import harness
@@ -31,12 +32,12 @@ ENTER = b"\r"
 CURSOR = re.compile(rb"\x1b\[\?25[lh]")
 
 
-def readme_dialogue():
-    """The README's sample dialogue: the lines the terminal shows between the
+def readme_dialogue(path=ROOT / "README.md"):
+    """A README's sample dialogue: the lines the terminal shows between the
     shell's command line and the shell's next prompt, which follows the answer
     on its last line.
     """
-    section = (ROOT / "README.md").read_text(encoding="utf-8").split("## A sample dialogue", 1)[1]
+    section = Path(path).read_text(encoding="utf-8").split("## A sample dialogue", 1)[1]
     block = re.search(r"```\n(.*?)```", section, re.DOTALL)[1]
     command, *lines = block.splitlines()
     if not command.startswith("$ ") or not lines[-1].endswith("$"):
@@ -109,12 +110,18 @@ class Terminal(harness.ProgramTest):
         self.assertAnswer(b"", self.proc.stderr.read(), status, b"", "at the terminal")
         return self.shown()
 
-    def test_sample_dialogue(self):
-        lines = windows_dialogue() if WINDOWS else readme_dialogue()
+    def check_dialogue(self, lines):
         # Each of the first lines is a prompt and what is typed after it, with
         # Enter, which the terminal echoes as a line break.
         keys = [(line[:2], line[2:] + ENTER) for line in lines[:-1]]
         self.assertEqual(self.session(keys), b"\r\n".join(lines))
+
+    def test_sample_dialogue(self):
+        self.check_dialogue(windows_dialogue() if WINDOWS else readme_dialogue())
+
+    @unittest.skipUnless(harness.installed_readme(), "no installed README beside the program")
+    def test_sample_dialogue_of_the_installed_readme(self):
+        self.check_dialogue(readme_dialogue(harness.installed_readme()))
 
     def test_end_of_input_key(self):
         if WINDOWS:
