@@ -84,7 +84,7 @@ install(FILES "${PROJECT_BINARY_DIR}/README.installed.md"
 
 list(APPEND CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
@@ -96,6 +96,8 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
   set(name ${PROJECT_NAME}-${PROJECT_VERSION})
   file(WRITE "${PROJECT_BINARY_DIR}/source/${geomean_stamp_file}" "${GEOMEAN_SOURCE_DATE_EPOCH}\n")
   add_custom_target(source-tarball ALL
+    COMMAND "${CMAKE_COMMAND}" -DGIT=${GIT_EXECUTABLE} -DSOURCE=${PROJECT_SOURCE_DIR}
+            -P "${PROJECT_SOURCE_DIR}/cmake/check_committed.cmake"
     # A fixed umask for the members' modes, not the caller's.
     COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" -c tar.umask=0022
             archive --format=tar.gz --prefix=${name}/

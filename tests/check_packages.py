@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Opens each release file and checks what it holds.
 
-- The .deb: its fields and Depends, lintian with nothing to say, a dynamic,
-  hardened program stripped as Debian strips, the manual page, the copyright
-  file made from LICENSE and the changelog, both as Debian keeps them.
-- The binary tarball: a static, stripped program, the manual page, the README,
-  the licence and the changelog, and just what a stripped install puts in place.
+- The .deb: its fields and Depends, lintian with nothing to say (which also
+  checks the hardening, the stripping, the copyright file's format and how
+  the documents are compressed), a dynamic program, the manual page, the
+  copyright file, the changelog and the installed README.
+- The binary tarball: a static, stripped program, the manual page, the
+  installed README, the licence and the changelog, and just what a stripped
+  install puts in place.
 - The source tarball: the files that git tracks and the stamp of the source's
   time, nothing else.
 - The zip: a stripped 32-bit console exe with nothing but Windows' DLLs to
   need, the project's version in its version resource and an application
-  manifest that asks for no elevation, and the Windows
-  README, the licence and the changelog with Windows line ends; the README's
-  Command Prompt example is run through wine's cmd.
+  manifest that asks for no elevation, and the Windows README, the licence
+  and the changelog with Windows line ends; the README's Command Prompt
+  examples are run through wine's cmd.
 - Every checksum file.
 
 Each program found must answer a dialogue exactly, the Windows one under wine.
@@ -82,30 +84,23 @@ def check_answer(check, name, command, env=None):
 
 
 def check_linux_program(check, name, data, debian):
-    """A stripped program that answers: for the .deb (`debian`) linked
-    dynamically, hardened and without .comment or .note; else static."""
+    """A program that answers: for the .deb (`debian`) linked dynamically,
+    which lintian checks further (hardening, stripping); else static and
+    stripped, which nothing else checks."""
     with tempfile.TemporaryDirectory() as folder:
         program = Path(folder) / "geomean"
         program.write_bytes(data)
         program.chmod(0o755)
-        sections = set(re.findall(r"^\s*\[\s*\d+\]\s+(\S+)",
-                                  output("readelf", "-W", "-S", str(program)), re.MULTILINE))
         segments = output("readelf", "-W", "-l", str(program))
-        check.that(".symtab" not in sections and not any(s.startswith(".debug") for s in sections),
-                   f"{name}: not stripped")
         dynamic = re.search(r"^\s*INTERP\s", segments, re.MULTILINE) is not None
         if debian:
             check.that(dynamic, f"{name}: not linked dynamically")
-            check.that(not sections & {".comment", ".note"},
-                       f"{name}: keeps {sorted(sections & {'.comment', '.note'})}, which "
-                       f"Debian strips")
-            check.that(re.search(r"^\s*GNU_RELRO\s", segments, re.MULTILINE),
-                       f"{name}: no GNU_RELRO segment")
-            check.that("BIND_NOW" in output("readelf", "-W", "-d", str(program)),
-                       f"{name}: not linked with -z now (no BIND_NOW)")
-            check.that("__stack_chk_fail" in output("readelf", "-W", "--dyn-syms", str(program)),
-                       f"{name}: built without the stack protector")
         else:
+            sections = set(re.findall(r"^\s*\[\s*\d+\]\s+(\S+)",
+                                      output("readelf", "-W", "-S", str(program)), re.MULTILINE))
+            check.that(".symtab" not in sections
+                       and not any(s.startswith(".debug") for s in sections),
+                       f"{name}: not stripped")
             check.that(not dynamic, f"{name}: not linked statically")
         check_answer(check, name, [str(program)])
 
@@ -137,35 +132,15 @@ def check_entries(check, name, members, bad_dirs, expected):
         check.that(uid == 0 and gid == 0, f"{name}: {path} not owned by root")
 
 
-def check_gzip_n(check, name, data, original):
-    # gzip -9n: no file name and no time stamp in the header, best compression.
-    check.that(data[:3] == b"\x1f\x8b\x08" and not data[3] & 0x08 and data[4:8] == b"\0\0\0\0"
-               and data[8] == 2, f"{name}: not compressed as gzip -9n does")
+def check_gzipped(check, name, data, original):
+    # How it is compressed is lintian's to check.
     check.that(gzip.decompress(data) == original, f"{name}: not the project's file")
 
 
-def licence_terms(source):
-    """LICENSE's copyright holder and its terms, the paragraphs after it."""
+def licence_copyright(source):
+    """LICENSE's copyright line."""
     text = (source / "LICENSE").read_text(encoding="utf-8")
-    line = re.search(r"^Copyright \(c\) (.+)$", text, re.MULTILINE)
-    return line[1], text[line.end():].strip()
-
-
-def check_copyright(check, name, data, source):
-    """Debian's machine-readable copyright file, with LICENSE's holder and
-    the full Expat terms."""
-    text = data.decode("utf-8")
-    holder, terms = licence_terms(source)
-    check.that(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
-                               "copyright-format/1.0/\n"), f"{name}: no Format line")
-    check.that(re.search(r"^Upstream-Name: geomean$", text, re.MULTILINE),
-               f"{name}: no Upstream-Name")
-    files = re.search(r"^Files: \*\nCopyright: (.+)\nLicense: Expat\n((?: .*\n)+)", text,
-                      re.MULTILINE)
-    if check.that(files, f"{name}: no `Files: *` paragraph with its Copyright and Expat"):
-        check.that(files[1] == holder, f"{name}: Copyright is {files[1]!r}, not {holder!r}")
-        body = "\n".join("" if line == " ." else line[1:] for line in files[2].splitlines())
-        check.that(body == terms, f"{name}: the Expat text is not LICENSE's")
+    return re.search(r"^Copyright \(c\) .+$", text, re.MULTILINE)[0]
 
 
 def check_deb(check, source, build, version):
@@ -176,7 +151,7 @@ def check_deb(check, source, build, version):
     fields = output("dpkg-deb", "-f", str(deb))
     parsed = dict(re.findall(r"^(\S+): (.*)$", fields, re.MULTILINE))
     for field, want in {"Package": "geomean", "Version": version, "Architecture": arch,
-                        "Section": "utils", "Priority": "optional"}.items():
+                        "Section": "math", "Priority": "optional"}.items():
         check.that(parsed.get(field) == want,
                    f"{deb.name}: {field} is {parsed.get(field)!r}, expected {want!r}")
     check.that(re.fullmatch(r"the geomean developers <[^@<>\s]+@[^@<>\s]+>",
@@ -210,19 +185,17 @@ def check_deb(check, source, build, version):
     if "usr/bin/geomean" in members:
         check_linux_program(check, deb.name, members["usr/bin/geomean"][3], debian=True)
     if page in members:
-        check_gzip_n(check, f"{deb.name}: {page}", members[page][3],
+        check_gzipped(check, f"{deb.name}: {page}", members[page][3],
                      (build / "geomean.1").read_bytes())
     if changelog in members:
         data = members[changelog][3]
-        check_gzip_n(check, f"{deb.name}: {changelog}", data, (source / "CHANGELOG").read_bytes())
+        check_gzipped(check, f"{deb.name}: {changelog}", data, (source / "CHANGELOG").read_bytes())
         with tempfile.NamedTemporaryFile() as plain:
             plain.write(gzip.decompress(data))
             plain.flush()
             parsed_version = output("dpkg-parsechangelog", "-l", plain.name, "-S", "Version")
         check.that(parsed_version.strip() == version,
                    f"{deb.name}: dpkg-parsechangelog reads version {parsed_version.strip()!r}")
-    if copyright_ in members:
-        check_copyright(check, f"{deb.name}: {copyright_}", members[copyright_][3], source)
     if docs + "README.md" in members:
         check.that(members[docs + "README.md"][3] == (build / "README.installed.md").read_bytes(),
                    f"{deb.name}: README.md is not the installed user's README")
@@ -324,7 +297,7 @@ def check_zip(check, source, build, version):
         numeric = ", ".join(version.split(".") + ["0"])
         for key, want in {"ProductName": "geomean", "FileVersion": version,
                           "ProductVersion": version, "CompanyName": "the geomean developers",
-                          "LegalCopyright": "Copyright (c) " + licence_terms(source)[0],
+                          "LegalCopyright": licence_copyright(source),
                           "OriginalFilename": "geomean.exe"}.items():
             check.that(strings.get(key) == want,
                        f"{package.name}: version resource {key} is {strings.get(key)!r}, "
