@@ -41,6 +41,10 @@ static std::uint64_t magnitude(std::int32_t v)
 // below 2^63, as s^3 <= 10^12 and q, h < 10^6. So L - R modulo 2^64 is 0 on
 // an exact tie (which only a perfect cube can give), below 2^63 when the root
 // lies above the midpoint, and from 2^63 on when it lies below.
+//
+// Where the root lies within the error of a power of ten, x may come out one
+// off; either way the answer is that power of ten, as no midpoint lies near
+// 10^5 or 10^6.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): one call, named arguments
 static double six_digits(double root, std::uint64_t n_mod)
 {
@@ -77,8 +81,8 @@ static double six_digits(double root, std::uint64_t n_mod)
             ++m;
         }
     }
-    // Exact for x >= 5; otherwise within half a unit of 2^-52 of m * s,
-    // far closer than the stream's rounding to 6 digits can notice.
+    // Exact for x >= 5; otherwise the double nearest m * s, within 2^-53 of
+    // it, far closer than the stream's rounding to 6 digits can notice.
     return static_cast<double>(m) * tens[up] / tens[down];
 }
 
