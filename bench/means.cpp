@@ -67,6 +67,16 @@ std::string text_of(rounded value)
     return out;
 }
 
+// A unit of the 6th digit of a value with this decimal exponent.
+double unit_of(int exponent)
+{
+    double unit = 1e-5;
+    for (int i = 0; i < exponent; ++i) {
+        unit *= 10;
+    }
+    return unit;
+}
+
 std::uint64_t cube(std::uint64_t v)
 {
     return v * v * v;
@@ -165,7 +175,11 @@ template <typename Check> tally over(std::int64_t first, std::int64_t last, Chec
                 const double mean = found.mean;
                 const rounded exact = found.exact;
                 ++part.checked;
-                if (found.has_first && written(found.first) != text_of(exact)) {
+                // Nearer to the exact answer than 0.49 of its last digit, a mean
+                // can only be written as it is; only the rest are written out.
+                if (found.has_first &&
+                    std::fabs(found.first - mean) >= 0.49 * unit_of(exact.exponent) &&
+                    written(found.first) != text_of(exact)) {
                     ++part.first_differ;
                 }
                 if (std::memcmp(&mean, &last_mean, sizeof mean) == 0 &&
