@@ -56,6 +56,8 @@ def windows_readme():
 def installed_readme():
     """The README that is installed with a Linux program, which the build
     writes beside it as README.installed.md, or None if it is not there."""
+    if not COMMAND:
+        return None
     path = os.path.join(os.path.dirname(COMMAND[-1]), "README.installed.md")
     return path if os.path.isfile(path) else None
 
