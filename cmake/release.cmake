@@ -4,8 +4,9 @@
 
 find_program(GEOMEAN_DPKG_BUILDFLAGS dpkg-buildflags)
 find_program(GEOMEAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(GEOMEAN_DPKG dpkg)
 find_program(GEOMEAN_GZIP gzip)
-if(WIN32 OR NOT (GEOMEAN_DPKG_BUILDFLAGS AND GEOMEAN_DPKG_SHLIBDEPS AND GEOMEAN_GZIP))
+if(WIN32 OR NOT (GEOMEAN_DPKG AND GEOMEAN_DPKG_BUILDFLAGS AND GEOMEAN_DPKG_SHLIBDEPS AND GEOMEAN_GZIP))
   message(FATAL_ERROR "geomean: a release is made on Debian and needs dpkg-buildflags and "
     "dpkg-shlibdeps (package dpkg-dev) and gzip")
 endif()
@@ -87,6 +88,32 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# --- The record of the build ---------------------------------------------------
+# What went into the release files, for a rebuild to compare with
+# (cmake/buildinfo.cmake); the zip's compiler too, where it is here.
+execute_process(COMMAND "${GEOMEAN_DPKG}" --print-architecture
+  OUTPUT_VARIABLE geomean_arch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+find_program(GEOMEAN_MINGW_CXX i686-w64-mingw32-g++)
+find_program(GEOMEAN_MINGW_LD i686-w64-mingw32-ld)
+string(REGEX MATCH "^[0-9]+" geomean_cxx_major "${CMAKE_CXX_COMPILER_VERSION}")
+set(geomean_buildinfo ${PROJECT_NAME}-${PROJECT_VERSION}.buildinfo)
+set(geomean_tools "${CMAKE_CXX_COMPILER}" "${CMAKE_LINKER}")
+foreach(tool GEOMEAN_MINGW_CXX GEOMEAN_MINGW_LD)
+  if(${tool})
+    list(APPEND geomean_tools "${${tool}}")
+  endif()
+endforeach()
+list(JOIN geomean_tools "|" geomean_tools)
+add_custom_target(buildinfo ALL
+  COMMAND "${CMAKE_COMMAND}" -DOUTPUT=${geomean_buildinfo} -DVERSION=${PROJECT_VERSION}
+          -DARCH=${geomean_arch} -DEPOCH=${GEOMEAN_SOURCE_DATE_EPOCH}
+          -DPYTHON=${Python3_EXECUTABLE} -DCXX_MAJOR=${geomean_cxx_major}
+          "-DTOOLS=${geomean_tools}" -P "${PROJECT_SOURCE_DIR}/cmake/buildinfo.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E sha256sum ${geomean_buildinfo} > ${geomean_buildinfo}.sha256
+  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+  BYPRODUCTS ${geomean_buildinfo} ${geomean_buildinfo}.sha256
+  VERBATIM)
 
 # --- The source tarball ---------------------------------------------------------
 # The tracked files of the commit built, and the stamp that a build of the

@@ -15,6 +15,7 @@
   manifest that asks for no elevation, and the Windows README, the licence
   and the changelog with Windows line ends; the README's Command Prompt
   examples are run through wine's cmd.
+- The .buildinfo: the versions of what went into the files.
 - Every checksum file.
 
 Each program found must answer a dialogue exactly, the Windows one under wine.
@@ -364,6 +365,27 @@ def check_manifest(check, name, resource, version):
                f"{name}: the manifest declares no supported Windows version")
 
 
+def check_buildinfo(check, build, version):
+    """The record of the build: Debian's .buildinfo form, naming the version
+    and, with their versions, the packages of the compiler and of CMake."""
+    path = build / f"geomean-{version}.buildinfo"
+    if not check.that(path.is_file(), f"missing: {path}"):
+        return
+    text = path.read_text(encoding="utf-8")
+    check.that(re.search(rf"^Source: geomean\nVersion: {re.escape(version)}$", text, re.MULTILINE),
+               f"{path.name}: does not name geomean {version}")
+    depends = re.search(r"^Installed-Build-Depends:\n((?: \S+ \(= \S+\),?\n)+)", text,
+                        re.MULTILINE)
+    if check.that(depends, f"{path.name}: no Installed-Build-Depends, one package a line"):
+        names = {line.split()[0] for line in depends[1].splitlines()}
+        check.that({"cmake", "libc6-dev", "gzip", "git"} <= names
+                   and any(re.fullmatch(r"g\+\+-\d+", name) for name in names),
+                   f"{path.name}: lists {sorted(names)}, without the compiler, CMake, the C "
+                   f"library, gzip or git")
+    check.that(re.search(r"^Python: \S+, with zlib \S+$", text, re.MULTILINE),
+               f"{path.name}: no Python and zlib versions")
+
+
 def check_checksums(check, folder, names):
     for name in names:
         sums = folder / f"{name}.sha256"
@@ -387,8 +409,10 @@ def main():
     check_tarball(check, source, release, version)
     check_source_tarball(check, source, release, version)
     check_zip(check, source, windows, version)
+    check_buildinfo(check, release, version)
     check_checksums(check, release, [f"geomean_{version}_{arch}.deb",
-                                     f"geomean-{version}-Linux.tar.gz", f"geomean-{version}.tar.gz"])
+                                     f"geomean-{version}-Linux.tar.gz", f"geomean-{version}.tar.gz",
+                                     f"geomean-{version}.buildinfo"])
     check_checksums(check, windows, [f"geomean-{version}-win32.zip"])
     if check.failures:
         sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
