@@ -88,6 +88,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What cmake/normalize_package.py reads, whatever CPack's default.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 # --- The record of the build ---------------------------------------------------
 # What went into the release files, for a rebuild to compare with
