@@ -7,7 +7,9 @@ headers without a time, and gives the .deb's members root as owner, in name
 order. What it leaves to the machine, and this mends:
 - the members of the tarball and the zip come in the order in which the file
   system lists them: here they are put in name order;
-- directories take their modes from the umask: here 0755;
+- directories, and the .deb's three parts, take their modes from the umask:
+  here 0755 and 0644;
+- the zip's times are written in the local time zone: here in UTC;
 - the tarball's owners are the user's who packed it: here root;
 - the top folder of the tarball and of the zip, and the `./` of the .deb's
   data, have no entry of their own: here they get one;
@@ -84,10 +86,11 @@ def ar_members(data):
 
 
 def ar_bytes(members):
-    """The ar archive again, each header as CPack wrote it but for the size."""
+    """The ar archive again, each header as CPack wrote it but for the mode
+    and the size."""
     out = [b"!<arch>\n"]
     for _, header, content in members:
-        out.append(header[:48] + f"{len(content):<10}".encode() + header[58:])
+        out.append(header[:40] + f"{'100644':<8}{len(content):<10}".encode() + header[58:])
         out.append(content + (b"\n" if len(content) & 1 else b""))
     return b"".join(out)
 
@@ -112,21 +115,22 @@ def normalize_deb(data, epoch):
 
 
 def normalize_zip(data, epoch):
+    stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip's times start in 1980
     out = io.BytesIO()
     with zipfile.ZipFile(io.BytesIO(data)) as old, zipfile.ZipFile(out, "w") as new:
         infos = old.infolist()
         top = infos[0].filename.split("/", 1)[0] + "/"
-        stamp = infos[0].date_time if infos else time.gmtime(max(epoch, 315532800))[:6]
         entries = [(info.filename, info) for info in infos]
         if top not in {name for name, _ in entries}:
             entries.append((top, None))
         for name, info in sorted(entries, key=lambda entry: entry[0].rstrip("/")):
             if info is None or info.is_dir():
-                entry = zipfile.ZipInfo(name, info.date_time if info else stamp)
+                entry = zipfile.ZipInfo(name, stamp)
                 entry.create_system = 3  # Unix, so that the mode below is read
                 entry.external_attr = ((0o040000 | DIRECTORY) << 16) | 0x10  # and MS-DOS's flag
                 new.writestr(entry, b"")
             else:
+                info.date_time = stamp
                 new.writestr(info, old.read(info), info.compress_type, 9)
     return out.getvalue()
 
