@@ -1,5 +1,6 @@
-# What only a release holds, on top of the tarball: the .deb, with the program
-# built again as Debian builds a C++ program, and the source tarball.
+# What only a release holds, on top of the tarball: the .deb, whose program the
+# `deb` preset builds as Debian builds a C++ program, the source tarball and
+# the record of the build.
 # Included by CMakeLists.txt when GEOMEAN_RELEASE is on.
 
 find_program(GEOMEAN_DPKG_BUILDFLAGS dpkg-buildflags)
@@ -11,77 +12,35 @@ if(WIN32 OR NOT (GEOMEAN_DPKG AND GEOMEAN_DPKG_BUILDFLAGS AND GEOMEAN_DPKG_SHLIB
     "dpkg-shlibdeps (package dpkg-dev) and gzip")
 endif()
 
-# --- The Debian package's program ---------------------------------------------
-# Linked dynamically against the system's run-times, so that Debian's updates
-# of them reach it, with Debian's hardening flags, and stripped as dh_strip
-# strips. The tarball keeps the static program, which runs on any x86-64 Linux.
-foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-            "${GEOMEAN_DPKG_BUILDFLAGS}" --get ${kind}
-    # dpkg-buildflags maps the current directory away from the objects.
+# --- The Debian package's program -------------------------------------------------
+# Built by the `deb` preset in build-deb/ (cmake/deb.cmake), with Debian's
+# flags in the environment as debhelper sets them: dpkg-buildflags with all
+# hardening, and CPPFLAGS in CXXFLAGS, since CMake reads no CPPFLAGS. Its
+# suites run as one test of this build, and this build's CPack packs its
+# component `deb` into the .deb.
+set(GEOMEAN_DEB_BUILD "${PROJECT_SOURCE_DIR}/build-deb")
+add_custom_target(deb-program ALL
+  COMMAND sh -c "eval \"\$(DEB_BUILD_MAINT_OPTIONS=hardening=+all \"\$0\" --export=sh)\" && CXXFLAGS=\"\$CPPFLAGS \$CXXFLAGS\" \"\$1\" --preset deb >/dev/null && \"\$1\" --build --preset deb"
+          "${GEOMEAN_DPKG_BUILDFLAGS}" "${CMAKE_COMMAND}"
+  # dpkg-buildflags maps the current directory away from the objects.
+  WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+  VERBATIM)
+set(CPACK_GEOMEAN_DEB_BUILD "${GEOMEAN_DEB_BUILD}")
+
+# --- The static programs for ARM Linux -------------------------------------------
+# Built by the linux-arm64 and linux-armhf presets, in their own build
+# directories, and packed there into tarballs of their own here; their suites
+# run under qemu-user as tests of this build.
+set(GEOMEAN_ARM_PRESETS linux-arm64 linux-armhf)
+foreach(preset IN LISTS GEOMEAN_ARM_PRESETS)
+  add_custom_target(${preset}-tarball ALL
+    COMMAND "${CMAKE_COMMAND}" --preset ${preset}
+    COMMAND "${CMAKE_COMMAND}" --build --preset ${preset}
+    COMMAND "${CMAKE_CPACK_COMMAND}" -G TGZ --config "${PROJECT_SOURCE_DIR}/build-${preset}/CPackConfig.cmake"
+            -B "${PROJECT_BINARY_DIR}"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
-  separate_arguments(geomean_deb_${kind} UNIX_COMMAND "${flags}")
+    VERBATIM)
 endforeach()
-
-add_executable(geomean-deb main.cpp)
-set_target_properties(geomean-deb PROPERTIES
-  OUTPUT_NAME geomean RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/deb")
-target_compile_options(geomean-deb PRIVATE
-  ${geomean_warnings} ${geomean_deb_CPPFLAGS} ${geomean_deb_CXXFLAGS})
-target_link_options(geomean-deb PRIVATE ${geomean_deb_LDFLAGS})
-add_custom_command(TARGET geomean-deb POST_BUILD
-  COMMAND "${CMAKE_STRIP}" --remove-section=.comment --remove-section=.note
-          "$<TARGET_FILE:geomean-deb>"
-  VERBATIM)
-
-# --- The Debian package's documents ---------------------------------------------
-# Compressed as Debian keeps them: no file name or time stamp inside.
-add_custom_command(OUTPUT geomean.1.gz
-  COMMAND "${GEOMEAN_GZIP}" -9n -c geomean.1 > geomean.1.gz
-  DEPENDS "${PROJECT_BINARY_DIR}/geomean.1"
-  VERBATIM)
-add_custom_command(OUTPUT changelog.gz
-  COMMAND "${GEOMEAN_GZIP}" -9n -c "${PROJECT_SOURCE_DIR}/CHANGELOG" > changelog.gz
-  DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG"
-  VERBATIM)
-add_custom_target(deb-documents ALL DEPENDS geomean.1.gz changelog.gz)
-
-# The licence in Debian's machine-readable form, made from LICENSE: its
-# copyright line, then its terms, each line indented and each blank line a dot.
-file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
-string(FIND "${licence}" "${GEOMEAN_COPYRIGHT}\n\n" at)
-string(LENGTH "${GEOMEAN_COPYRIGHT}\n\n" skip)
-if(at LESS 0)
-  message(FATAL_ERROR "LICENSE has no paragraph after its copyright line")
-endif()
-math(EXPR at "${at} + ${skip}")
-string(SUBSTRING "${licence}" ${at} -1 terms)
-string(STRIP "${terms}" terms)
-string(REPLACE "\n\n" "\n.\n" terms "${terms}")
-string(REPLACE "\n" "\n " terms "${terms}")
-string(REGEX REPLACE "^Copyright (\\([cC]\\) )?" "" holder "${GEOMEAN_COPYRIGHT}")
-file(WRITE "${PROJECT_BINARY_DIR}/copyright" "\
-Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: ${PROJECT_NAME}
-Upstream-Contact: ${GEOMEAN_CONTACT}
-
-Files: *
-Copyright: ${holder}
-License: Expat
- ${terms}
-")
-
-install(PROGRAMS "${PROJECT_BINARY_DIR}/deb/geomean"
-  DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES "${PROJECT_BINARY_DIR}/geomean.1.gz"
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES "${PROJECT_BINARY_DIR}/copyright" "${PROJECT_BINARY_DIR}/changelog.gz"
-  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES "${PROJECT_BINARY_DIR}/README.installed.md"
-  DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md COMPONENT deb EXCLUDE_FROM_ALL)
 
 list(APPEND CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -5,9 +5,10 @@
   checks the hardening, the stripping, the copyright file's format and how
   the documents are compressed), a dynamic program, the manual page, the
   copyright file, the changelog and the installed README.
-- The binary tarball: a static, stripped program, the manual page, the
-  installed README, the licence and the changelog, and just what a stripped
-  install puts in place.
+- The Linux tarballs for x86-64, 64-bit ARM and 32-bit ARM: a static,
+  stripped program for its machine, which answers (the ARM ones under
+  qemu-user), the manual page, the installed README, the licence and the
+  changelog, and just what a stripped install of its build puts in place.
 - The source tarball: the files that git tracks and the stamp of the source's
   time, nothing else.
 - The zip: a stripped 32-bit console exe with nothing but Windows' DLLs to
@@ -21,8 +22,8 @@
 Each program found must answer a dialogue exactly, the Windows one under wine.
 
 Usage: check_packages.py SOURCE_DIR RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
-Needs binutils, dpkg-dev, lintian, git, sha256sum, wine and MinGW-w64's
-binutils.
+Needs binutils, dpkg-dev, lintian, git, sha256sum, wine, qemu-user and
+MinGW-w64's binutils.
 """
 
 import gzip
@@ -84,14 +85,20 @@ def check_answer(check, name, command, env=None):
                    f"status {done.returncode}; expected {ANSWER!r}")
 
 
-def check_linux_program(check, name, data, debian):
-    """A program that answers: for the .deb (`debian`) linked dynamically,
-    which lintian checks further (hardening, stripping); else static and
-    stripped, which nothing else checks."""
+def check_linux_program(check, name, data, debian, machine="Advanced Micro Devices X86-64",
+                        emulator=()):
+    """A program for `machine` that answers, run through `emulator` if one is
+    given: for the .deb (`debian`) linked dynamically, which lintian checks
+    further (hardening, stripping); else static and stripped, which nothing
+    else checks."""
     with tempfile.TemporaryDirectory() as folder:
         program = Path(folder) / "geomean"
         program.write_bytes(data)
         program.chmod(0o755)
+        found = re.search(r"^\s*Machine:\s*(.+)$", output("readelf", "-h", str(program)),
+                          re.MULTILINE)
+        check.that(found and found[1] == machine,
+                   f"{name}: an ELF program for {found and found[1]!r}, not {machine!r}")
         segments = output("readelf", "-W", "-l", str(program))
         dynamic = re.search(r"^\s*INTERP\s", segments, re.MULTILINE) is not None
         if debian:
@@ -103,7 +110,7 @@ def check_linux_program(check, name, data, debian):
                        and not any(s.startswith(".debug") for s in sections),
                        f"{name}: not stripped")
             check.that(not dynamic, f"{name}: not linked statically")
-        check_answer(check, name, [str(program)])
+        check_answer(check, name, [*emulator, str(program)])
 
 
 def tar_members(archive, strip_prefix=""):
@@ -202,18 +209,30 @@ def check_deb(check, source, build, version):
                    f"{deb.name}: README.md is not the installed user's README")
 
 
-def check_tarball(check, source, build, version):
-    tgz = build / f"geomean-{version}-Linux.tar.gz"
+# Each Linux tarball: its name's machine, the ELF machine of its program, the
+# build it comes from, and how to run that program here.
+TARBALLS = {
+    "x86_64": ("Advanced Micro Devices X86-64", None, ()),
+    "aarch64": ("AArch64", "build-linux-arm64", ("qemu-aarch64",)),
+    "armhf": ("ARM", "build-linux-armhf", ("qemu-arm",)),
+}
+
+
+def check_tarball(check, source, release, version, arch):
+    machine, build_dir, emulator = TARBALLS[arch]
+    build = source / build_dir if build_dir else release
+    tgz = release / f"geomean-{version}-Linux-{arch}.tar.gz"
     if not check.that(tgz.is_file(), f"missing: {tgz}"):
         return
     with tarfile.open(tgz) as archive:
-        members, bad_dirs = tar_members(archive, f"geomean-{version}-Linux/")
+        members, bad_dirs = tar_members(archive, f"geomean-{version}-Linux-{arch}/")
     docs = "share/doc/geomean/"
     check_entries(check, tgz.name, members, bad_dirs, {
         "bin/geomean": 0o755, "share/man/man1/geomean.1": 0o644,
         docs + "README.md": 0o644, docs + "LICENSE": 0o644, docs + "CHANGELOG": 0o644})
     if "bin/geomean" in members:
-        check_linux_program(check, tgz.name, members["bin/geomean"][3], debian=False)
+        check_linux_program(check, tgz.name, members["bin/geomean"][3], debian=False,
+                            machine=machine, emulator=emulator)
     for path, original in {"share/man/man1/geomean.1": build / "geomean.1",
                            docs + "README.md": build / "README.installed.md",
                            docs + "LICENSE": source / "LICENSE",
@@ -406,13 +425,14 @@ def main():
                "the release and Windows builds disagree on the version")
     arch = output("dpkg", "--print-architecture").strip()
     check_deb(check, source, release, version)
-    check_tarball(check, source, release, version)
+    for tarball in TARBALLS:
+        check_tarball(check, source, release, version, tarball)
     check_source_tarball(check, source, release, version)
     check_zip(check, source, windows, version)
     check_buildinfo(check, release, version)
-    check_checksums(check, release, [f"geomean_{version}_{arch}.deb",
-                                     f"geomean-{version}-Linux.tar.gz", f"geomean-{version}.tar.gz",
-                                     f"geomean-{version}.buildinfo"])
+    check_checksums(check, release, [f"geomean_{version}_{arch}.deb", f"geomean-{version}.tar.gz",
+                                     f"geomean-{version}.buildinfo"]
+                    + [f"geomean-{version}-Linux-{tarball}.tar.gz" for tarball in TARBALLS])
     check_checksums(check, windows, [f"geomean-{version}-win32.zip"])
     if check.failures:
         sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
