@@ -1,6 +1,6 @@
-# What only a release holds, on top of the tarball: the .deb, whose program the
-# `deb` preset builds as Debian builds a C++ program, the source tarball and
-# the record of the build.
+# What only a release holds, on top of the x86-64 tarball: the .deb, whose
+# program the `deb` preset builds as Debian builds a C++ program, the ARM
+# tarballs, the source tarball and the record of the build.
 # Included by CMakeLists.txt when GEOMEAN_RELEASE is on.
 
 find_program(GEOMEAN_DPKG_BUILDFLAGS dpkg-buildflags)
@@ -28,9 +28,9 @@ add_custom_target(deb-program ALL
 set(CPACK_GEOMEAN_DEB_BUILD "${GEOMEAN_DEB_BUILD}")
 
 # --- The static programs for ARM Linux -------------------------------------------
-# Built by the linux-arm64 and linux-armhf presets, in their own build
-# directories, and packed there into tarballs of their own here; their suites
-# run under qemu-user as tests of this build.
+# Built by the linux-arm64 and linux-armhf presets in their own build
+# directories, and packed by their CPack settings into tarballs here; their
+# suites run under qemu-user as tests of this build.
 set(GEOMEAN_ARM_PRESETS linux-arm64 linux-armhf)
 foreach(preset IN LISTS GEOMEAN_ARM_PRESETS)
   add_custom_target(${preset}-tarball ALL
@@ -52,15 +52,21 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 # --- The record of the build ---------------------------------------------------
 # What went into the release files, for a rebuild to compare with
-# (cmake/buildinfo.cmake); the zip's compiler too, where it is here.
+# (cmake/buildinfo.cmake); the zip's compiler too, where it is here, and the
+# ARM tarballs' cross compilers.
 execute_process(COMMAND "${GEOMEAN_DPKG}" --print-architecture
   OUTPUT_VARIABLE geomean_arch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 find_program(GEOMEAN_MINGW_CXX i686-w64-mingw32-g++)
 find_program(GEOMEAN_MINGW_LD i686-w64-mingw32-ld)
+find_program(GEOMEAN_ARM64_CXX aarch64-linux-gnu-g++)
+find_program(GEOMEAN_ARM64_LD aarch64-linux-gnu-ld)
+find_program(GEOMEAN_ARMHF_CXX arm-linux-gnueabihf-g++)
+find_program(GEOMEAN_ARMHF_LD arm-linux-gnueabihf-ld)
 string(REGEX MATCH "^[0-9]+" geomean_cxx_major "${CMAKE_CXX_COMPILER_VERSION}")
 set(geomean_buildinfo ${PROJECT_NAME}-${PROJECT_VERSION}.buildinfo)
 set(geomean_tools "${CMAKE_CXX_COMPILER}" "${CMAKE_LINKER}")
-foreach(tool GEOMEAN_MINGW_CXX GEOMEAN_MINGW_LD)
+foreach(tool GEOMEAN_MINGW_CXX GEOMEAN_MINGW_LD GEOMEAN_ARM64_CXX GEOMEAN_ARM64_LD
+             GEOMEAN_ARMHF_CXX GEOMEAN_ARMHF_LD)
   if(${tool})
     list(APPEND geomean_tools "${${tool}}")
   endif()
