@@ -3,7 +3,7 @@
 # tarballs, the source tarball and the record of the build.
 # Included by CMakeLists.txt when GEOMEAN_RELEASE is on.
 
-find_program(GEOMEAN_DPKG_BUILDFLAGS dpkg-buildflags)
+find_program(GEOMEAN_DPKG_BUILDFLAGS dpkg-buildflags)  # for cmake/with_debian_flags.sh
 find_program(GEOMEAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(GEOMEAN_DPKG dpkg)
 find_program(GEOMEAN_GZIP gzip)
@@ -14,18 +14,15 @@ endif()
 
 # --- The Debian package's program -------------------------------------------------
 # Built by the `deb` preset in build-deb/ (cmake/deb.cmake), with Debian's
-# flags in the environment as debhelper sets them: dpkg-buildflags with all
-# hardening, and CPPFLAGS in CXXFLAGS, since CMake reads no CPPFLAGS. Its
-# suites run as one test of this build, and this build's CPack packs its
+# flags in the environment as debhelper sets them (cmake/with_debian_flags.sh).
+# Its suites run as one test of this build, and this build's CPack packs its
 # component `deb` into the .deb.
-set(GEOMEAN_DEB_BUILD "${PROJECT_SOURCE_DIR}/build-deb")
 add_custom_target(deb-program ALL
-  COMMAND sh -c "eval \"\$(DEB_BUILD_MAINT_OPTIONS=hardening=+all \"\$0\" --export=sh)\" && CXXFLAGS=\"\$CPPFLAGS \$CXXFLAGS\" \"\$1\" --preset deb >/dev/null && \"\$1\" --build --preset deb"
-          "${GEOMEAN_DPKG_BUILDFLAGS}" "${CMAKE_COMMAND}"
-  # dpkg-buildflags maps the current directory away from the objects.
+  COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/with_debian_flags.sh" "${CMAKE_COMMAND}" --preset deb
+  COMMAND "${CMAKE_COMMAND}" --build --preset deb
   WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
   VERBATIM)
-set(CPACK_GEOMEAN_DEB_BUILD "${GEOMEAN_DEB_BUILD}")
+set(CPACK_GEOMEAN_DEB_BUILD "${PROJECT_SOURCE_DIR}/build-deb")
 
 # --- The static programs for ARM Linux -------------------------------------------
 # Built by the linux-arm64 and linux-armhf presets in their own build

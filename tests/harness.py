@@ -47,10 +47,9 @@ if under_wine():
 
 
 def windows_readme():
-    """The Windows program's README.txt: GEOMEAN_WINDOWS_README, or else the
-    one that the build writes beside geomean.exe."""
-    return os.environ.get("GEOMEAN_WINDOWS_README",
-                          os.path.join(os.path.dirname(COMMAND[-1]), "README.txt"))
+    """The Windows program's README.txt, which the build writes beside
+    geomean.exe."""
+    return os.path.join(os.path.dirname(COMMAND[-1]), "README.txt")
 
 
 def installed_readme():
