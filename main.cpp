@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 
 // The magnitude of v, exact for every 32-bit value, -2^31 included.
 static std::uint64_t magnitude(std::int32_t v)
@@ -16,86 +17,106 @@ static std::uint64_t magnitude(std::int32_t v)
     return v < 0 ? std::uint64_t{0} - bits : bits;
 }
 
-// The real cube root t of n, 1 <= n <= 2^93, rounded to 6 significant digits
-// with a tie to the even digit, as a double that the stream's default form
-// writes with exactly those digits. `n_mod` is n modulo 2^64, and `root` is t
-// as std::cbrt gives it from n rounded to double.
-//
-// With x the root's decimal exponent (0 to 9, as t lies in [1, 2^31]) and
-// s = 10^(x-5), q = t / s lies in [10^5, 10^6) and the answer is q rounded to
-// an integer m, times s. It changes only where q crosses a midpoint
-// h = k + 1/2.
-//
-// Far from a midpoint, q from `root` decides: where it lies at least
-// w = 1e-7 from h, the exact q lies on the same side, since the error is
-// below 10^6 * 2^-45 < 3e-8. That holds whenever std::cbrt is within 2^-46 of
-// the root (every libm is within a few units of 2^-53), whatever the width of
-// long double or of the floating-point registers: the two roundings of the
-// product and the one of q add less than 2^-51.
-//
-// Near one, |q - h| < 2w, and the sign of n - h^3 s^3 decides exactly: it is
-// the sign of L - R, where L = 8n * 10^(3 max(0, 5-x)) and
-// R = (2k+1)^3 * 10^(3 max(0, x-5)). Both are formed modulo 2^64, and their
-// difference is still exact, because it is small:
-// |L - R| = 8 max(1, s^3) |q^3 - h^3| < 8 * 10^12 * 3 * 10^12 * 2w = 4.8e18,
-// below 2^63, as s^3 <= 10^12 and q, h < 10^6. So L - R modulo 2^64 is 0 on
-// an exact tie (which only a perfect cube can give), below 2^63 when the root
-// lies above the midpoint, and from 2^63 on when it lies below.
-//
-// Where the root lies within the error of a power of ten, x may come out one
-// off; either way the answer is that power of ten, as no midpoint lies near
-// 10^5 or 10^6.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): one call, named arguments
-static double six_digits(double root, std::uint64_t n_mod)
-{
-    constexpr std::size_t top = 9;    // the largest decimal exponent of a root below 2^31
-    constexpr std::size_t lowest = 5; // q's decimal exponent: 6 digits before the point
-    constexpr double half = 0.5;      // where q's fraction rounds up
-    constexpr double near = 1e-7;     // w: closer than this, decide exactly
-    constexpr std::uint64_t sign = std::uint64_t{1} << 63U;
-    static constexpr std::array<double, 10> tens = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                    1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr std::array<std::uint64_t, 6> cubed_tens = {
-        1U, 1000U, 1000000U, 1000000000U, 1000000000000U, 1000000000000000U};
+// The proof below holds only for IEEE binary64: a 53-bit significand.
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "six_digits() rounds the mean exactly only where double is IEEE binary64");
 
+// 10^0 to 10^15, each exact both as an integer and as a double.
+static constexpr std::array<std::uint64_t, 16> tens = [] {
+    std::array<std::uint64_t, 16> powers{};
+    std::uint64_t power = 1;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The real cube root of n, 1 <= n <= 2^93, rounded to 6 significant digits
+// with a tie to the even digit, as a double that the stream's default form
+// writes with exactly those digits. `n_mod` is n modulo 2^64, and `t` is the
+// root as std::cbrt gives it from n in double.
+//
+// Assumed: double is IEEE binary64 (the static_assert above), in the
+// round-to-nearest mode that every ABI starts in and nothing here changes;
+// an x87 unit, where there is one, rounds to 53 or 64 bits, as every ABI
+// sets it (-mpc32 would break this); and std::cbrt is within a relative
+// 2^-46 of the root of its argument (every libm is within a few 2^-53).
+//
+// The error of `q`. On its way to std::cbrt, n is rounded at most three
+// times, each within a relative 2^-52: ab to double; the product, in an x87
+// register of 64 bits or straight to double; that register to double as it
+// is passed. The root of a value off by a small relative e is off by less
+// than e/2, so `t` is within a relative 2^-51 + 2^-46 of the root, and `q`,
+// two roundings later, within a relative 2^-45. As q < 10^6, its error is
+// below 10^6 * 2^-45 < 3e-8.
+//
+// The answer. With `x` the root's decimal exponent (0 to 9, as the root lies
+// in [1, 2^31]) and s = 10^(x-5) = 10^up / 10^down, the exact q = root / s
+// lies in [10^5, 10^6), and the answer is q rounded to an integer `m`, times
+// s. With `k` = floor(q), m is k or k + 1, as q lies below or above the
+// midpoint `h` = k + 1/2.
+//
+// Far from h: where `q` lies at least `w` = 1e-7 from h, the exact q lies on
+// the same side, since the error is below 3e-8 < w. Where q lies within the
+// error of an integer, `k` may be one off; h is then half a unit from q, on
+// the side that gives the same m.
+//
+// Near h: the exact q lies within w + 3e-8 < 2w of h, and the sign of
+// n - h^3 s^3 decides exactly. Times 8 * 10^(3 down), it is left - right, with
+// `left` = 8n * 10^(3 down) and `right` = `twice_h`^3 * 10^(3 up), where
+// twice_h = 2h = 2k + 1, both formed modulo 2^64. Their true difference is
+// 8 * 10^(3 up) * (q^3 - h^3), and |q^3 - h^3| < 2w * 3 * 10^12, as
+// q, h < 10^6; with up <= 4,
+// |left - right| < 8 * 10^12 * 3 * 10^12 * 2w = 4.8e18 < 2^63. So
+// `difference`, left - right modulo 2^64, is 0 on an exact tie (which only a
+// perfect cube can give), and otherwise its top bit is the sign of
+// left - right: set when the root lies below h.
+//
+// Where the root lies within the error of a power of ten, `x` may come out
+// one off; either way the answer is that power of ten, as no midpoint lies
+// near 10^5 or 10^6.
+static double six_digits(double t, std::uint64_t n_mod)
+{
     std::size_t x = 0;
-    while (x < top && root >= tens[x + 1]) {
+    while (x < 9 && t >= static_cast<double>(tens[x + 1])) {
         ++x;
     }
-    const std::size_t up = x >= lowest ? x - lowest : 0;   // s = 10^up when x >= 5
-    const std::size_t down = x >= lowest ? 0 : lowest - x; // s = 10^-down when x < 5
-    const double q = root / tens[up] * tens[down];
-    const double floor_q = std::floor(q);
-    const double fraction = q - floor_q;
-    auto m = static_cast<std::uint64_t>(floor_q);
-    if (std::fabs(fraction - half) >= near) {
-        m += fraction > half ? 1U : 0U;
+    const std::size_t up = x > 5 ? x - 5 : 0;
+    const std::size_t down = x < 5 ? 5 - x : 0;
+    const double q = t / static_cast<double>(tens[up]) * static_cast<double>(tens[down]);
+    const auto k = static_cast<std::uint64_t>(q);
+    const double h = static_cast<double>(k) + 0.5;
+    constexpr double w = 1e-7;
+    std::uint64_t m = k;
+    if (std::fabs(q - h) >= w) {
+        m += q > h ? 1U : 0U;
     } else {
-        const std::uint64_t odd = 2 * m + 1;
-        const std::uint64_t left = 8 * n_mod * cubed_tens[down];
-        const std::uint64_t right = odd * odd * odd * cubed_tens[up];
+        const std::uint64_t twice_h = 2 * k + 1;
+        const std::uint64_t left = 8 * n_mod * tens[3 * down];
+        const std::uint64_t right = twice_h * twice_h * twice_h * tens[3 * up];
         const std::uint64_t difference = left - right;
+        const bool below = (difference >> 63U) != 0;
         if (difference == 0) {
-            m += m % 2; // a tie goes to the even digit
-        } else if (difference < sign) {
+            m += k % 2; // a tie goes to the even digit
+        } else if (!below) {
             ++m;
         }
     }
-    // Exact for x >= 5; otherwise the double nearest m * s, within 2^-53 of
-    // it, far closer than the stream's rounding to 6 digits can notice.
-    return static_cast<double>(m) * tens[up] / tens[down];
+    // Exact for x >= 5; otherwise the double nearest m * s, within a relative
+    // 2^-53 of it, far closer than the stream's rounding to 6 digits can notice.
+    return static_cast<double>(m) * static_cast<double>(tens[up]) / static_cast<double>(tens[down]);
 }
 
-// The geometric mean of three values whose product is negative.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): their order does not matter
+// The geometric mean of three values whose product is negative: minus the
+// root of the product's magnitude n, up to 2^93, which is formed exactly
+// modulo 2^64 and, within the roundings that six_digits() allows for, in
+// double.
 static double mean_of(std::int32_t a, std::int32_t b, std::int32_t c)
 {
-    // The product's magnitude, up to 2^93: exact modulo 2^64, and within two
-    // roundings in double, close enough for cbrt to give a root that
-    // six_digits() can round exactly.
     const std::uint64_t ab = magnitude(a) * magnitude(b); // below 2^62: exact
-    const double product = -(static_cast<double>(ab) * static_cast<double>(magnitude(c)));
-    return -six_digits(-std::cbrt(product), ab * magnitude(c));
+    const double n = static_cast<double>(ab) * static_cast<double>(magnitude(c));
+    return -six_digits(std::cbrt(n), ab * magnitude(c));
 }
 
 int main()

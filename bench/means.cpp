@@ -22,10 +22,11 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "written.hpp"
 
 // The program itself, its entry point renamed so that this one can stand.
 #define main geomean_main
@@ -33,39 +34,6 @@
 #undef main
 
 namespace {
-
-struct rounded {
-    std::uint64_t digits; // 10^5 to 10^6
-    int exponent;         // the value is digits * 10^(exponent - 5)
-};
-
-// -value in the stream's default form, written from the digits alone.
-std::string text_of(rounded value)
-{
-    if (value.digits == 1000000) {
-        value = {100000, value.exponent + 1};
-    }
-    const std::string digits = std::to_string(value.digits);
-    std::string out = "-";
-    if (value.exponent < 6) {
-        const auto point = static_cast<std::size_t>(value.exponent) + 1;
-        out += digits.substr(0, point);
-        std::string fraction = digits.substr(point);
-        fraction.erase(fraction.find_last_not_of('0') + 1);
-        if (!fraction.empty()) {
-            out += "." + fraction;
-        }
-    } else {
-        out += digits.substr(0, 1);
-        std::string rest = digits.substr(1);
-        rest.erase(rest.find_last_not_of('0') + 1);
-        if (!rest.empty()) {
-            out += "." + rest;
-        }
-        out += "e+0" + std::to_string(value.exponent);
-    }
-    return out;
-}
 
 // A unit of the 6th digit of a value with this decimal exponent.
 double unit_of(int exponent)
@@ -126,14 +94,6 @@ rounded exact_integer(std::uint64_t k)
         ++digits;
     }
     return {digits, x};
-}
-
-std::string written(double mean)
-{
-    thread_local std::ostringstream out;
-    out.str("");
-    out << mean;
-    return out.str();
 }
 
 struct tally {

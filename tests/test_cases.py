@@ -62,6 +62,12 @@ CASES = {
         (b"-3151177 713895186 1", b"Media geometrica=-131029"),  # -7.3e-12
         (b"-185564132 1 2008344779", b"Media geometrica=-719632"),  # -8.0e-14
         (b"558001086 -1 720212698", b"Media geometrica=-737959"),  # +8.4e-13
+        # Roots below 10^5, just above their midpoint: there the product's
+        # side of the comparison is scaled up, not the midpoint's.
+        (b"-1201 54642509 1", b"Media geometrica=-4033.59"),  # +5.0e-8
+        (b"3 -601 105340769", b"Media geometrica=-5748.19"),  # +9.9e-8
+        (b"2 978 -1691061296", b"Media geometrica=-14899.7"),  # +4.4e-9
+        (b"4 -92085 1929741551", b"Media geometrica=-89244.8"),  # +1.4e-10
         # Roots of a million and more, below 2^64 and beyond it.
         (b"-679339600 1475619842 1", b"Media geometrica=-1.00081e+06"),  # -5.8e-12
         # 1000035^3 - 100, just below the tie of the cube beside it.
