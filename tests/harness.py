@@ -14,6 +14,8 @@ import subprocess
 import sys
 import unittest
 
+import wine
+
 USAGE = f"usage: {os.path.basename(sys.argv[0])} [UNITTEST OPTIONS] -- COMMAND..."
 SKIPPED = 77
 
@@ -40,10 +42,8 @@ def under_wine():
 
 
 if under_wine():
-    # Run alone, a suite still keeps wine's own messages off standard error
-    # and declines the mono and gecko installers, as CTest's runs do.
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    # Wine's own messages stay off standard error, also in a suite run alone.
+    os.environ.update(wine.environment())
 
 
 def windows_readme():
@@ -68,14 +68,22 @@ def run(data):
     return done.stdout, done.stderr, done.returncode
 
 
+def end(proc):
+    """Kills a child that is still running, and reaps it."""
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
+
+
 class ProgramTest(unittest.TestCase):
     maxDiff = None
 
     def assertAnswer(self, out, err, status, expected, where=""):
         """A run wrote exactly `expected`, nothing on stderr, and exited with 0."""
-        self.assertEqual(out, expected, f"stdout {where}")
-        self.assertEqual(err, b"", f"stderr {where}")
-        self.assertEqual(status, 0, f"exit status {where}")
+        for what, got, wanted in (("stdout", out, expected), ("stderr", err, b""),
+                                  ("exit status", status, 0)):
+            if got != wanted:
+                self.fail(f"{what} {where}:\n  the program gave {got!r}\n  expected         {wanted!r}")
 
     def assertRun(self, data, expected):
         """The program answers `data` with exactly `expected`, silently, status 0."""

@@ -28,9 +28,7 @@ class Dialogue(harness.ProgramTest):
         self.addCleanup(self.stop)
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
+        harness.end(self.proc)
         self.selector.close()
         for stream in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
             if not stream.closed:

@@ -48,9 +48,7 @@ class StreamFaults(harness.ProgramTest):
         try:
             out, err = proc.communicate(data, timeout=harness.TIMEOUT)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
+            harness.end(proc)
         self.assertEqual(err, b"", f"stderr {where}")
         self.assertEqual(proc.returncode, 0, f"exit status {where}")
         return out

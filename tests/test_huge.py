@@ -74,9 +74,7 @@ def run_measured(parts, waiting, last):
         proc.stdin.close()
         status = proc.wait(harness.TIMEOUT)
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        harness.end(proc)
         for reader in readers:
             reader.join(harness.TIMEOUT)
         proc.stdout.close()

@@ -171,7 +171,11 @@ class RandomInput(harness.ProgramTest):
         print(f"\nseed {SEED} (replay with GEOMEAN_SEED={SEED})")
 
     def run_all(self, inputs):
-        workers = max(2, os.cpu_count() or 2)
+        # As many as the cores this process may run on, which taskset or a
+        # container may make fewer than the machine's.
+        cores = (len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity")
+                 else os.cpu_count() or 2)
+        workers = max(2, cores)
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             return list(pool.map(harness.run, inputs))
 

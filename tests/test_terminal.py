@@ -72,9 +72,7 @@ class Terminal(harness.ProgramTest):
 
     @staticmethod
     def stop(proc, selector, master):
-        if proc.poll() is None:
-            proc.kill()
-        proc.wait()
+        harness.end(proc)
         proc.stderr.close()
         selector.close()
         os.close(master)

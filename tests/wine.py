@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The one home of how the Windows program is run under wine: the
+environment, and the start and end of a wine session.
+
+No debug chatter on standard error, and the mono and gecko installers are
+never wanted. One wine server serves every run of a session, and it and the
+services that the boot starts have their output away from the caller's
+pipes: a wine process left holding a pipe keeps its reader waiting after the
+program has ended. The first wine command in an empty prefix boots it; a
+`wineboot --init` there would boot it a second time, and the second service
+manager left running makes every later start of wine's desktop, which a
+console on a terminal needs, wait 10 s for a service that never starts.
+
+Usage: wine.py start|stop PREFIX [WINE]
+       wine.py run PREFIX WINE ARGUMENT...
+`start` makes the prefix if need be, starts a persistent server and boots the
+prefix; `stop` ends the server; `run` runs WINE ARGUMENT... in the prefix.
+WINE is the wine program, `wine` on the PATH by default; its server is the
+`wineserver` beside it, or else the one on the PATH.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+def environment(prefix=None, base=None):
+    """`base` (the process's environment by default) with wine kept quiet,
+    and in `prefix` where one is given."""
+    env = dict(os.environ if base is None else base)
+    for name, value in QUIET.items():
+        env.setdefault(name, value)
+    if prefix is not None:
+        env["WINEPREFIX"] = os.path.abspath(prefix)
+    return env
+
+
+def server(wine="wine"):
+    beside = os.path.join(os.path.dirname(shutil.which(wine) or wine), "wineserver")
+    return beside if os.access(beside, os.X_OK) else "wineserver"
+
+
+def start(prefix, wine="wine"):
+    """Starts a persistent server for `prefix` and boots it; returns the
+    environment to run wine in."""
+    os.makedirs(prefix, exist_ok=True)
+    env = environment(prefix)
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL}
+    subprocess.run([server(wine), "--persistent=600"], env=env, check=True, **quiet)
+    # The services that the boot starts keep its standard streams for as long
+    # as the server runs: a file, not a pipe, takes what it says.
+    with tempfile.TemporaryFile() as said:
+        boot = subprocess.run([wine, "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                              stdout=said, stderr=said, check=False)
+        if boot.returncode != 0:
+            said.seek(0)
+            sys.stderr.write(said.read().decode(errors="replace"))
+            raise RuntimeError(f"wine could not boot {prefix} (status {boot.returncode})")
+    return env
+
+
+def stop(prefix, wine="wine"):
+    subprocess.run([server(wine), "--kill"], env=environment(prefix), check=False)
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] in ("start", "stop") and len(argv) <= 3:
+        (start if argv[0] == "start" else stop)(*argv[1:])
+        return 0
+    if len(argv) >= 4 and argv[0] == "run":
+        return subprocess.run(argv[2:], env=environment(argv[1]), check=False).returncode
+    sys.stderr.write(__doc__[__doc__.index("Usage:"):])
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
