@@ -39,6 +39,7 @@ from pathlib import Path
 from xml.etree import ElementTree
 
 import check_imports
+import wine
 from test_examples import windows_examples
 
 DIALOGUE = b"2 -3 5"
@@ -241,6 +242,25 @@ def check_tarball(check, source, release, version, arch):
             check.that(members[path][3] == original.read_bytes(),
                        f"{tgz.name}: {path} is not the project's")
 
+    # As the READMEs say: unpacked, the program runs from the folder's bin/,
+    # also as `geomean` with that bin/ on the PATH, and `man -l` there shows
+    # the manual page.
+    if not emulator:
+        with tempfile.TemporaryDirectory() as folder, tarfile.open(tgz) as archive:
+            archive.extractall(folder)
+            top = Path(folder) / f"geomean-{version}-Linux-{arch}"
+            done = subprocess.run(["sh", "-c", 'PATH="$PWD/bin:$PATH"; printf "2 -3 5" | geomean'],
+                                  cwd=top, capture_output=True, check=False)
+            check.that((done.stdout, done.stderr, done.returncode) == (ANSWER, b"", 0),
+                       f"{tgz.name}: with bin/ on the PATH, geomean wrote {done.stdout!r}, "
+                       f"stderr {done.stderr!r}, status {done.returncode}")
+            done = subprocess.run(["man", "-l", "share/man/man1/geomean.1"], cwd=top,
+                                  env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"),
+                                  capture_output=True, check=False)
+            check.that(done.returncode == 0 and b"Media geometrica" in done.stdout,
+                       f"{tgz.name}: man -l share/man/man1/geomean.1 gave status "
+                       f"{done.returncode}, stderr {done.stderr!r}")
+
     # A stripped install puts in place just what the tarball holds.
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run(["cmake", "--install", str(build), "--strip", "--prefix", prefix],
@@ -333,20 +353,8 @@ def check_zip(check, source, build, version):
         prefix = build / "tests" / "wineprefix"
         if not prefix.is_dir():
             prefix = Path(folder) / "wineprefix"
-            prefix.mkdir()
-        env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
-                   WINEDLLOVERRIDES="mscoree,mshtml=")
-        # A wine server of our own, away from our pipes, so that each run ends
-        # when the program does.
-        subprocess.run(["wineserver", "--persistent=60"], env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        env = wine.start(prefix)
         try:
-            # A first command starts the services of wine's session, and boots
-            # the prefix if it is new (see tests/CMakeLists.txt). They hold the
-            # standard streams of the run that started them for as long as the
-            # server runs, so they get none of ours.
-            subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             check_answer(check, f"{package.name}: geomean.exe", ["wine", exe], env)
             examples = windows_examples(files.get("README.txt", b"").decode("ascii"))
             check.that(examples, f"{package.name}: README.txt has no Command Prompt example")
@@ -359,7 +367,7 @@ def check_zip(check, source, build, version):
                            f"stderr {done.stderr!r}, status {done.returncode}; the README "
                            f"shows {shown!r}")
         finally:
-            subprocess.run(["wineserver", "--kill"], env=env, check=False)
+            wine.stop(prefix)
 
 
 def check_manifest(check, name, resource, version):

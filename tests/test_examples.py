@@ -48,6 +48,17 @@ def windows_examples(text):
             for command, output in found]
 
 
+def powershell_examples(text):
+    """(bytes, output) for each indented `PS C:\\...> 'TEXT' | .\\geomean.exe`
+    line of README.txt's text: PowerShell sends TEXT with a Windows line end.
+    The output is the indented lines under it."""
+    found = re.findall(r"^    PS \S*> '([^']*)' \| \.\\geomean\.exe\r\n((?:    .+\r\n)*)",
+                       text, re.MULTILINE)
+    return [((line + "\r\n").encode("ascii"),
+             "\n".join(shown[4:] for shown in output.splitlines()))
+            for line, output in found]
+
+
 def examples(blocks):
     """(pipeline, output) for each `$ ... | geomean` line: the output is every
     line after it up to the next command line or the end of its block."""
@@ -100,6 +111,18 @@ class Examples(harness.ProgramTest):
                                       check=False)
                 self.assertAnswer(done.stdout, done.stderr, done.returncode, output.encode(),
                                   f"for {command!r} in README.txt")
+
+    @unittest.skipUnless(harness.under_wine(), "README.txt's examples are for the Windows program")
+    def test_windows_readme_powershell(self):
+        """There is no PowerShell under wine: the program is given the bytes
+        that PowerShell pipes to it."""
+        found = powershell_examples(
+            Path(harness.windows_readme()).read_bytes().decode("ascii"))
+        self.assertTrue(found, "no PowerShell example found in README.txt")
+        for data, output in found:
+            with self.subTest(example=data):
+                self.assertAnswer(*harness.run(data), output.encode(),
+                                  f"for PowerShell's {data!r} in README.txt")
 
 
 if __name__ == "__main__":
