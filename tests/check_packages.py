@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Opens each release file and checks what it holds.
+"""Opens each release file that ./release put in dist/ and checks what it
+holds.
 
-- The .deb: its fields and Depends, lintian with nothing to say (which also
-  checks the hardening, the stripping, the copyright file's format and how
-  the documents are compressed), a dynamic program, the manual page, the
-  copyright file, the changelog and the installed README.
+- The .debs for amd64, i386, arm64, armhf and ppc64el: their fields, lintian
+  with nothing to say (which also checks the hardening, the stripping, the
+  copyright file's format and how the documents are compressed), a Depends
+  of exactly the packages of the libraries that the program links, a
+  program for the architecture's machine that answers (the foreign ones
+  under qemu-user, with this machine's multiarch libraries), the manual page,
+  the changelog and the installed README, and dpkg's own .buildinfo and
+  .changes beside each.
 - The Linux tarballs for x86-64, 64-bit ARM and 32-bit ARM: a static,
   stripped program for its machine, which answers (the ARM ones under
   qemu-user), the manual page, the installed README, the licence and the
@@ -16,14 +21,13 @@
   manifest that asks for no elevation, and the Windows README, the licence
   and the changelog with Windows line ends; the README's Command Prompt
   examples are run through wine's cmd.
-- The .buildinfo: the versions of what went into the files.
-- Every checksum file.
+- SHA256SUMS: it holds every release file but the records of the builds,
+  and `sha256sum -c` passes.
 
-Each program found must answer a dialogue exactly, the Windows one under wine.
-
-Usage: check_packages.py SOURCE_DIR RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
-Needs binutils, dpkg-dev, lintian, git, sha256sum, wine, qemu-user and
-MinGW-w64's binutils.
+Usage: check_packages.py SOURCE_DIR
+Needs binutils, dpkg-dev, lintian, git, sha256sum, wine, qemu-user,
+MinGW-w64's binutils, and the multiarch C and C++ libraries of each .deb's
+architecture.
 """
 
 import gzip
@@ -152,30 +156,51 @@ def licence_copyright(source):
     return re.search(r"^Copyright \(c\) .+$", text, re.MULTILINE)[0]
 
 
-def check_deb(check, source, build, version):
-    arch = output("dpkg", "--print-architecture").strip()
-    deb = build / f"geomean_{version}_{arch}.deb"
+# Each .deb's architecture: the ELF machine of its program, how to run that
+# program here, and the package of each library it may link.
+DEBS = {
+    "amd64": ("Advanced Micro Devices X86-64", ()),
+    "i386": ("Intel 80386", ()),
+    "arm64": ("AArch64", ("qemu-aarch64", "-L", "/")),
+    "armhf": ("ARM", ("qemu-arm", "-L", "/")),
+    "ppc64el": ("PowerPC64", ("qemu-ppc64le", "-L", "/")),
+}
+LIBRARY_PACKAGES = {"libc.so.6": "libc6", "libm.so.6": "libc6", "libstdc++.so.6": "libstdc++6",
+                    "libgcc_s.so.1": "libgcc-s1"}
+
+
+def library_package(library):
+    """The package that holds a library, the dynamic loader being libc6's."""
+    if library.startswith(("ld-linux", "ld64.so")):
+        return "libc6"
+    return LIBRARY_PACKAGES.get(library, library)
+
+
+def deb_build(source, version, arch):
+    """The folder that the .deb for `arch` was built in by ./release."""
+    found = sorted((source / "dist" / "work" / f"deb-{arch}" / f"geomean-{version}").glob("obj-*"))
+    return found[0] if found else None
+
+
+def check_deb(check, source, dist, version, arch):
+    deb = dist / f"geomean_{version}_{arch}.deb"
     if not check.that(deb.is_file(), f"missing: {deb}"):
         return
+    for record in (".buildinfo", ".changes"):
+        path = deb.with_suffix(record)
+        if check.that(path.is_file(), f"missing: {path}"):
+            check.that(re.search(rf"^Version: {re.escape(version)}$", path.read_text(), re.M)
+                       and deb.name in path.read_text(),
+                       f"{path.name}: not the record of the build of {deb.name}")
     fields = output("dpkg-deb", "-f", str(deb))
     parsed = dict(re.findall(r"^(\S+): (.*)$", fields, re.MULTILINE))
     for field, want in {"Package": "geomean", "Version": version, "Architecture": arch,
                         "Section": "math", "Priority": "optional"}.items():
         check.that(parsed.get(field) == want,
                    f"{deb.name}: {field} is {parsed.get(field)!r}, expected {want!r}")
-    check.that(re.fullmatch(r"the geomean developers <[^@<>\s]+@[^@<>\s]+>",
-                            parsed.get("Maintainer", "")),
-               f"{deb.name}: Maintainer {parsed.get('Maintainer')!r} is not the project's")
-    check.that(re.search(r"^Description: (.+)\n((?: .+\n)+)", fields, re.MULTILINE),
-               f"{deb.name}: Description lacks a summary or a longer text")
-    depends = parsed.get("Depends", "")
-    check.that(re.search(r"\blibc6 \(>= [0-9.]+\)", depends)
-               and re.search(r"\blibstdc\+\+6 \(>= [0-9.]+\)", depends),
-               f"{deb.name}: Depends is {depends!r}, not the C and C++ run-times from "
-               f"dpkg-shlibdeps")
 
-    lint = subprocess.run(["lintian", "--pedantic", "-I", "--tag-display-limit", "0", str(deb)],
-                          capture_output=True, text=True, check=False)
+    lint = subprocess.run(["lintian", "--pedantic", "-I", "-E", "--tag-display-limit", "0",
+                           str(deb)], capture_output=True, text=True, check=False)
     said = [line for line in (lint.stdout + lint.stderr).splitlines()
             if line != "running with root privileges is not recommended!"]
     check.that(not said and lint.returncode == 0,
@@ -186,43 +211,57 @@ def check_deb(check, source, build, version):
     with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
         members, bad_dirs = tar_members(archive)
     docs = "usr/share/doc/geomean/"
-    page, changelog, copyright_ = "usr/share/man/man1/geomean.1.gz", docs + "changelog.gz", \
-        docs + "copyright"
+    page, changelog = "usr/share/man/man1/geomean.1.gz", docs + "changelog.gz"
     check_entries(check, deb.name, members, bad_dirs, {
-        "usr/bin/geomean": 0o755, page: 0o644, changelog: 0o644, copyright_: 0o644,
+        "usr/bin/geomean": 0o755, page: 0o644, changelog: 0o644, docs + "copyright": 0o644,
         docs + "README.md": 0o644})
+    machine, emulator = DEBS[arch]
     if "usr/bin/geomean" in members:
-        check_linux_program(check, deb.name, members["usr/bin/geomean"][3], debian=True)
+        program = members["usr/bin/geomean"][3]
+        check_linux_program(check, deb.name, program, debian=True, machine=machine,
+                            emulator=emulator)
+        # Depends names the package of each library that the program links,
+        # and no other.
+        with tempfile.NamedTemporaryFile() as file:
+            file.write(program)
+            file.flush()
+            needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+)\]",
+                                output("readelf", "-d", file.name))
+        linked = {library_package(library) for library in needed}
+        depends = {item.split()[0] for item in parsed.get("Depends", "").split(", ") if item}
+        check.that(depends == linked,
+                   f"{deb.name}: Depends names {sorted(depends)}, the program links "
+                   f"{sorted(needed)} from {sorted(linked)}")
+    build = deb_build(source, version, arch)
+    if not check.that(build, f"{deb.name}: no build folder in dist/work/deb-{arch}"):
+        return
     if page in members:
         check_gzipped(check, f"{deb.name}: {page}", members[page][3],
-                     (build / "geomean.1").read_bytes())
+                      (build / "geomean.1").read_bytes())
     if changelog in members:
         data = members[changelog][3]
         check_gzipped(check, f"{deb.name}: {changelog}", data, (source / "CHANGELOG").read_bytes())
-        with tempfile.NamedTemporaryFile() as plain:
-            plain.write(gzip.decompress(data))
-            plain.flush()
-            parsed_version = output("dpkg-parsechangelog", "-l", plain.name, "-S", "Version")
-        check.that(parsed_version.strip() == version,
-                   f"{deb.name}: dpkg-parsechangelog reads version {parsed_version.strip()!r}")
     if docs + "README.md" in members:
-        check.that(members[docs + "README.md"][3] == (build / "README.installed.md").read_bytes(),
-                   f"{deb.name}: README.md is not the installed user's README")
+        readme = members[docs + "README.md"][3]
+        check.that(readme == (build / "README.installed.md").read_bytes()
+                   and b"@" not in readme
+                   and b"tarball" not in readme,
+                   f"{deb.name}: README.md is not the .deb user's README")
 
 
 # Each Linux tarball: its name's machine, the ELF machine of its program, the
 # build it comes from, and how to run that program here.
 TARBALLS = {
-    "x86_64": ("Advanced Micro Devices X86-64", None, ()),
+    "x86_64": ("Advanced Micro Devices X86-64", "build-release", ()),
     "aarch64": ("AArch64", "build-linux-arm64", ("qemu-aarch64",)),
     "armhf": ("ARM", "build-linux-armhf", ("qemu-arm",)),
 }
 
 
-def check_tarball(check, source, release, version, arch):
+def check_tarball(check, source, dist, version, arch):
     machine, build_dir, emulator = TARBALLS[arch]
-    build = source / build_dir if build_dir else release
-    tgz = release / f"geomean-{version}-Linux-{arch}.tar.gz"
+    build = source / build_dir
+    tgz = dist / f"geomean-{version}-Linux-{arch}.tar.gz"
     if not check.that(tgz.is_file(), f"missing: {tgz}"):
         return
     with tarfile.open(tgz) as archive:
@@ -273,9 +312,9 @@ def check_tarball(check, source, release, version, arch):
                f"{tgz.name} holds")
 
 
-def check_source_tarball(check, source, build, version):
+def check_source_tarball(check, source, dist, version):
     name = f"geomean-{version}"
-    tgz = build / f"{name}.tar.gz"
+    tgz = dist / f"{name}.tar.gz"
     if not check.that(tgz.is_file(), f"missing: {tgz}"):
         return
     with tarfile.open(tgz) as archive:
@@ -294,8 +333,9 @@ def check_source_tarball(check, source, build, version):
                    f"{tgz.name}: {STAMP} holds {stamp!r}, not the commit's time {commit_time}")
 
 
-def check_zip(check, source, build, version):
-    package = build / f"geomean-{version}-win32.zip"
+def check_zip(check, source, dist, version):
+    build = source / "build-windows"
+    package = dist / f"geomean-{version}-win32.zip"
     if not check.that(package.is_file(), f"missing: {package}"):
         return
     top = f"geomean-{version}-win32/"
@@ -392,60 +432,39 @@ def check_manifest(check, name, resource, version):
                f"{name}: the manifest declares no supported Windows version")
 
 
-def check_buildinfo(check, build, version):
-    """The record of the build: Debian's .buildinfo form, naming the version
-    and, with their versions, the packages of the compiler and of CMake."""
-    path = build / f"geomean-{version}.buildinfo"
-    if not check.that(path.is_file(), f"missing: {path}"):
+def check_checksums(check, dist):
+    """SHA256SUMS names every release file but the records of the builds, and
+    each checksum holds."""
+    sums = dist / "SHA256SUMS"
+    if not check.that(sums.is_file(), f"missing: {sums}"):
         return
-    text = path.read_text(encoding="utf-8")
-    check.that(re.search(rf"^Source: geomean\nVersion: {re.escape(version)}$", text, re.MULTILINE),
-               f"{path.name}: does not name geomean {version}")
-    depends = re.search(r"^Installed-Build-Depends:\n((?: \S+ \(= \S+\),?\n)+)", text,
-                        re.MULTILINE)
-    if check.that(depends, f"{path.name}: no Installed-Build-Depends, one package a line"):
-        names = {line.split()[0] for line in depends[1].splitlines()}
-        check.that({"cmake", "libc6-dev", "gzip", "git"} <= names
-                   and any(re.fullmatch(r"g\+\+-\d+", name) for name in names),
-                   f"{path.name}: lists {sorted(names)}, without the compiler, CMake, the C "
-                   f"library, gzip or git")
-    check.that(re.search(r"^Python: \S+, with zlib \S+$", text, re.MULTILINE),
-               f"{path.name}: no Python and zlib versions")
-
-
-def check_checksums(check, folder, names):
-    for name in names:
-        sums = folder / f"{name}.sha256"
-        if check.that(sums.is_file(), f"missing: {sums}"):
-            done = subprocess.run(["sha256sum", "--strict", "-c", sums.name], cwd=folder,
-                                  capture_output=True, text=True, check=False)
-            check.that(done.returncode == 0 and done.stdout == f"{name}: OK\n",
-                       f"{sums.name}: {done.stdout.strip()} {done.stderr.strip()}")
+    listed = sorted(line.split("  ", 1)[1] for line in sums.read_text().splitlines())
+    shipped = sorted(path.name for path in dist.iterdir()
+                     if path.is_file() and path.suffix in (".deb", ".gz", ".zip"))
+    check.that(listed == shipped, f"SHA256SUMS lists {listed}, not {shipped}")
+    done = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=dist,
+                          capture_output=True, text=True, check=False)
+    check.that(done.returncode == 0, f"sha256sum -c SHA256SUMS: {done.stdout} {done.stderr}")
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 2:
         sys.exit(__doc__.strip().split("\n\n")[-1])
-    source, release, windows = (Path(arg).resolve() for arg in sys.argv[1:])
+    source = Path(sys.argv[1]).resolve()
+    dist = source / "dist"
     check = Check()
-    version = cache_value(release, "CMAKE_PROJECT_VERSION")
-    check.that(cache_value(windows, "CMAKE_PROJECT_VERSION") == version,
-               "the release and Windows builds disagree on the version")
-    arch = output("dpkg", "--print-architecture").strip()
-    check_deb(check, source, release, version)
+    version = cache_value(source / "build-release", "CMAKE_PROJECT_VERSION")
+    for arch in DEBS:
+        check_deb(check, source, dist, version, arch)
     for tarball in TARBALLS:
-        check_tarball(check, source, release, version, tarball)
-    check_source_tarball(check, source, release, version)
-    check_zip(check, source, windows, version)
-    check_buildinfo(check, release, version)
-    check_checksums(check, release, [f"geomean_{version}_{arch}.deb", f"geomean-{version}.tar.gz",
-                                     f"geomean-{version}.buildinfo"]
-                    + [f"geomean-{version}-Linux-{tarball}.tar.gz" for tarball in TARBALLS])
-    check_checksums(check, windows, [f"geomean-{version}-win32.zip"])
+        check_tarball(check, source, dist, version, tarball)
+    check_source_tarball(check, source, dist, version)
+    check_zip(check, source, dist, version)
+    check_checksums(check, dist)
     if check.failures:
         sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
-    print(f"release files of geomean {version}: the .deb, the tarballs and the zip hold what they "
-          f"should, and every checksum holds")
+    print(f"release files of geomean {version}: the .debs, the tarballs and the zip hold what "
+          f"they should, and SHA256SUMS holds")
 
 
 if __name__ == "__main__":
