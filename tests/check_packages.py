@@ -445,6 +445,17 @@ def check_checksums(check, dist):
     done = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=dist,
                           capture_output=True, text=True, check=False)
     check.that(done.returncode == 0, f"sha256sum -c SHA256SUMS: {done.stdout} {done.stderr}")
+    # The README's way to check a file downloaded alone.
+    with tempfile.TemporaryDirectory() as folder:
+        one = listed[0] if listed else "nothing"
+        for name in ("SHA256SUMS", one):
+            if (dist / name).is_file():
+                (Path(folder) / name).write_bytes((dist / name).read_bytes())
+        done = subprocess.run(["sha256sum", "-c", "--ignore-missing", "SHA256SUMS"], cwd=folder,
+                              capture_output=True, text=True, check=False)
+        check.that(done.returncode == 0 and done.stdout == f"{one}: OK\n",
+                   f"sha256sum -c --ignore-missing SHA256SUMS beside {one} alone: "
+                   f"{done.stdout} {done.stderr}")
 
 
 def main():
