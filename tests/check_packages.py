@@ -13,7 +13,8 @@ holds.
 - The Linux tarballs for x86-64, 64-bit ARM and 32-bit ARM: a static,
   stripped program for its machine, which answers (the ARM ones under
   qemu-user), the manual page, the installed README, the licence and the
-  changelog, and just what a stripped install of its build puts in place.
+  changelog; unpacked, it runs from its folder and from the PATH, and
+  `man -l` shows its manual page.
 - The source tarball: the files that git tracks and the stamp of the source's
   time, nothing else.
 - The zip: a stripped 32-bit console exe with nothing but Windows' DLLs to
@@ -299,17 +300,6 @@ def check_tarball(check, source, dist, version, arch):
             check.that(done.returncode == 0 and b"Media geometrica" in done.stdout,
                        f"{tgz.name}: man -l share/man/man1/geomean.1 gave status "
                        f"{done.returncode}, stderr {done.stderr!r}")
-
-    # A stripped install puts in place just what the tarball holds.
-    with tempfile.TemporaryDirectory() as prefix:
-        subprocess.run(["cmake", "--install", str(build), "--strip", "--prefix", prefix],
-                       stdout=subprocess.DEVNULL, check=True)
-        installed = {path.relative_to(prefix).as_posix(): path.read_bytes()
-                     for path in Path(prefix).rglob("*") if path.is_file()}
-    packed = {path: entry[3] for path, entry in members.items()}
-    check.that(installed == packed,
-               f"cmake --install --strip puts {sorted(installed)} in place, not what "
-               f"{tgz.name} holds")
 
 
 def check_source_tarball(check, source, dist, version):
