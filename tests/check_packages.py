@@ -157,8 +157,8 @@ def licence_copyright(source):
     return re.search(r"^Copyright \(c\) .+$", text, re.MULTILINE)[0]
 
 
-# Each .deb's architecture: the ELF machine of its program, how to run that
-# program here, and the package of each library it may link.
+# Each .deb's architecture: the ELF machine of its program, and how to run
+# that program here.
 DEBS = {
     "amd64": ("Advanced Micro Devices X86-64", ()),
     "i386": ("Intel 80386", ()),
@@ -166,6 +166,7 @@ DEBS = {
     "armhf": ("ARM", ("qemu-arm", "-L", "/")),
     "ppc64el": ("PowerPC64", ("qemu-ppc64le", "-L", "/")),
 }
+# The package of each library that a .deb's program may link.
 LIBRARY_PACKAGES = {"libc.so.6": "libc6", "libm.so.6": "libc6", "libstdc++.so.6": "libstdc++6",
                     "libgcc_s.so.1": "libgcc-s1"}
 
@@ -190,8 +191,9 @@ def check_deb(check, source, dist, version, arch):
     for record in (".buildinfo", ".changes"):
         path = deb.with_suffix(record)
         if check.that(path.is_file(), f"missing: {path}"):
-            check.that(re.search(rf"^Version: {re.escape(version)}$", path.read_text(), re.M)
-                       and deb.name in path.read_text(),
+            text = path.read_text()
+            check.that(re.search(rf"^Version: {re.escape(version)}$", text, re.M)
+                       and deb.name in text,
                        f"{path.name}: not the record of the build of {deb.name}")
     fields = output("dpkg-deb", "-f", str(deb))
     parsed = dict(re.findall(r"^(\S+): (.*)$", fields, re.MULTILINE))

@@ -40,12 +40,16 @@ def manual_blocks():
             for block in re.findall(r"^\.EX\n(.*?)^\.EE$", text, re.M | re.S)]
 
 
+def _indented(output):
+    """The lines of README.txt's indented block `output`, without the indent."""
+    return "\n".join(line[4:] for line in output.splitlines())
+
+
 def windows_examples(text):
     """(command, output) for each indented `C:\\...>... | geomean.exe` line of
     README.txt's text: the output is the indented lines under it."""
     found = re.findall(r"^    \S*>(.*\|\s*geomean\.exe)\r\n((?:    .+\r\n)*)", text, re.MULTILINE)
-    return [(command, "\n".join(line[4:] for line in output.splitlines()))
-            for command, output in found]
+    return [(command, _indented(output)) for command, output in found]
 
 
 def powershell_examples(text):
@@ -54,9 +58,7 @@ def powershell_examples(text):
     The output is the indented lines under it."""
     found = re.findall(r"^    PS \S*> '([^']*)' \| \.\\geomean\.exe\r\n((?:    .+\r\n)*)",
                        text, re.MULTILINE)
-    return [((line + "\r\n").encode("ascii"),
-             "\n".join(shown[4:] for shown in output.splitlines()))
-            for line, output in found]
+    return [((line + "\r\n").encode("ascii"), _indented(output)) for line, output in found]
 
 
 def examples(blocks):

@@ -28,10 +28,10 @@ import tempfile
 QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 
-def environment(prefix=None, base=None):
-    """`base` (the process's environment by default) with wine kept quiet,
-    and in `prefix` where one is given."""
-    env = dict(os.environ if base is None else base)
+def environment(prefix=None):
+    """The process's environment with wine kept quiet, and in `prefix` where
+    one is given."""
+    env = dict(os.environ)
     for name, value in QUIET.items():
         env.setdefault(name, value)
     if prefix is not None:
