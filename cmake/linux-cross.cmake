@@ -1,17 +1,31 @@
-# What the toolchain files for Debian's cross compilers share: each sets
-# geomean_triplet, geomean_qemu and CMAKE_SYSTEM_PROCESSOR, then includes
-# this. The programs run here through qemu-user, from package qemu-user.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_CXX_COMPILER ${geomean_triplet}-g++)
+# Linux on another machine, with one of Debian's cross compilers, whose
+# programs run here through qemu-user (package qemu-user). The preset gives,
+# as cache variables, GEOMEAN_TRIPLET (the compiler's triplet, whose first
+# field is the processor), GEOMEAN_QEMU (qemu-user's name of the machine) and,
+# where the emulated processor must be an older one than qemu's default,
+# GEOMEAN_QEMU_CPU.
+if(NOT GEOMEAN_TRIPLET OR NOT GEOMEAN_QEMU)
+  message(FATAL_ERROR "cmake/linux-cross.cmake needs -DGEOMEAN_TRIPLET=... and -DGEOMEAN_QEMU=..., as the linux-* presets give")
+endif()
+# try_compile's projects read this file again, with these.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GEOMEAN_TRIPLET GEOMEAN_QEMU GEOMEAN_QEMU_CPU)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${geomean_triplet})
+set(CMAKE_SYSTEM_NAME Linux)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${GEOMEAN_TRIPLET}")
+set(CMAKE_CXX_COMPILER ${GEOMEAN_TRIPLET}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${GEOMEAN_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(GEOMEAN_QEMU qemu-${geomean_qemu})
-if(GEOMEAN_QEMU)
+find_program(GEOMEAN_QEMU_PROGRAM qemu-${GEOMEAN_QEMU})
+if(GEOMEAN_QEMU_PROGRAM)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${GEOMEAN_QEMU_PROGRAM})
+  if(GEOMEAN_QEMU_CPU)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${GEOMEAN_QEMU_CPU})
+  endif()
   # -L: where a dynamically linked program finds its loader and libraries.
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${GEOMEAN_QEMU} -L /usr/${geomean_triplet})
+  list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -L /usr/${GEOMEAN_TRIPLET})
 endif()

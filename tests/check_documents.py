@@ -1,24 +1,92 @@
 #!/usr/bin/env python3
-"""The documents agree with the build: the changelog's latest entry is for the
-version in project(), README.md names no version of its own, so that the
-version has one place and a new one needs no change to the README, and the
-Debian copyright file, which must hold the licence's words itself, holds
-LICENSE's copyright line and terms.
+"""The documents agree with the build, each read as its readers read it:
+
+- CHANGELOG, upstream's release notes, is a list of well-formed entries, the
+  latest for the version in project();
+- debian/changelog, read by dpkg-parsechangelog with no warning, has a latest
+  entry whose upstream version is project()'s, whatever its Debian revision,
+  NMU, stable-update or binNMU suffix;
+- README.md names no version of its own, so that the version has one place
+  and a new one needs no change to the README;
+- the Debian copyright file, which must hold the licence's words itself,
+  holds LICENSE's copyright line and terms.
 
 Usage: check_documents.py SOURCE_DIR VERSION
 """
 
+import datetime
 import re
+import shutil
+import subprocess
 import sys
 from pathlib import Path
 
 
+# An entry of CHANGELOG: its heading, a blank line, and items.
+ENTRY = re.compile(r"geomean (\S+) \((\d{4}-\d\d-\d\d)\)\n\n((?:  \* .+\n(?:    .+\n)*)+)")
+ENTRY_FORM = ("geomean VERSION (YYYY-MM-DD), a blank line, then items that begin "
+              "with '  * ' and go on with lines indented by 4, and a blank line "
+              "between entries")
+
+
+def changelog_problems(text, version):
+    """What is wrong with upstream's CHANGELOG, whose latest entry must be
+    for `version`."""
+    at, versions = 0, []
+    while at < len(text):
+        entry = ENTRY.match(text, at)
+        if not entry:
+            line = text[at:].split("\n", 1)[0]
+            return [f"CHANGELOG: the entry at {line!r} is not of the form {ENTRY_FORM}"]
+        try:
+            datetime.date.fromisoformat(entry[2])
+        except ValueError:
+            return [f"CHANGELOG: the entry for {entry[1]} has no real date: {entry[2]}"]
+        versions.append(entry[1])
+        at = entry.end()
+        if at < len(text):
+            if text[at] != "\n":
+                return [f"CHANGELOG: no blank line after the entry for {entry[1]}"]
+            at += 1
+    if not versions or versions[0] != version:
+        return [f"CHANGELOG's latest entry is for {versions[0] if versions else 'nothing'}, "
+                f"not {version}; add one at its top: {ENTRY_FORM}"]
+    return []
+
+
+def upstream_part(debian_version):
+    """The upstream version in a Debian version: no epoch, no revision (which
+    holds any NMU, stable-update or binNMU suffix)."""
+    return debian_version.split(":", 1)[-1].rsplit("-", 1)[0]
+
+
+def debian_changelog_problems(path, version):
+    """What dpkg-parsechangelog says of debian/changelog, and whether its
+    latest entry is for `version` upstream; None if dpkg-parsechangelog is
+    not here to read it."""
+    if shutil.which("dpkg-parsechangelog") is None:
+        return None
+    fix = f"run dch -v {version}-1 (from devscripts) to add an entry for it"
+    done = subprocess.run(["dpkg-parsechangelog", "-l", str(path), "--all"],
+                          capture_output=True, text=True, check=False)
+    if done.returncode != 0 or done.stderr:
+        return [f"debian/changelog: dpkg-parsechangelog says (status {done.returncode}): "
+                f"{done.stderr.strip()}; mend the entry, or {fix}"]
+    latest = subprocess.run(["dpkg-parsechangelog", "-l", str(path), "-S", "Version"],
+                            capture_output=True, text=True, check=True).stdout.strip()
+    if upstream_part(latest) != version:
+        return [f"debian/changelog's latest entry is {latest}, whose upstream version is "
+                f"not {version}; {fix}"]
+    return []
+
+
 def problems(source, version):
-    found = []
-    head = (source / "CHANGELOG").read_text(encoding="utf-8").split("\n", 1)[0]
-    if not head.startswith(f"geomean ({version}) "):
-        found.append(f"CHANGELOG's latest entry is {head!r}, not version {version}; "
-                     f"add an entry for {version} at its top")
+    found = changelog_problems((source / "CHANGELOG").read_text(encoding="utf-8"), version)
+    debian = debian_changelog_problems(source / "debian" / "changelog", version)
+    if debian is None:
+        print("no dpkg-parsechangelog here (package dpkg-dev): debian/changelog is not checked")
+    else:
+        found += debian
     readme = (source / "README.md").read_text(encoding="utf-8")
     for name in sorted(set(re.findall(r"geomean[-_]\d+\.\d+\.\d+", readme))):
         found.append(f"README.md names {name}; it names release files with VERSION, "

@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """Opens each release file that ./release put in dist/ and checks what it
-holds.
+holds, with the table of targets in CMakePresets.json:
 
-- The .debs for amd64, i386, arm64, armhf and ppc64el: their fields, lintian
-  with nothing to say (which also checks the hardening, the stripping, the
-  copyright file's format and how the documents are compressed), a Depends
-  of exactly the packages of the libraries that the program links, a
-  program for the architecture's machine that answers (the foreign ones
-  under qemu-user, with this machine's multiarch libraries), the manual page,
-  the changelog and the installed README, and dpkg's own .buildinfo and
-  .changes beside each.
-- The Linux tarballs for x86-64, 64-bit ARM and 32-bit ARM: a static,
-  stripped program for its machine, which answers (the ARM ones under
-  qemu-user), the manual page, the installed README, the licence and the
-  changelog; unpacked, it runs from its folder and from the PATH, and
-  `man -l` shows its manual page.
+- The Debian source package: `dpkg-source -x` unpacks it with the source
+  tarball as its upstream tarball, which proves their bytes the same.
+- The .debs of every target that has one: a program for the architecture's
+  machine, linked dynamically, that answers in a tree of nothing but the
+  packages of its Depends (foreign ones under qemu-user), and the manual
+  page, the changelogs and the installed README.
+- lintian, with nothing to say of the source .changes, the .dsc, every .deb
+  and every binary .changes (which also checks the hardening, the stripping,
+  the copyright file and how the documents are compressed); blhc, with
+  nothing to say of the native build's log.
+- The native .deb as installed: autopkgtest runs every suite against it in a
+  clean chroot, and piuparts installs, removes and purges it.
+- The Linux tarballs: a static, stripped program for its machine, which
+  answers (the ARM ones under qemu-user, the armel one on an ARMv6, where the
+  armhf one must not run), the manual page, the installed README, the
+  licence and the changelog; unpacked, it runs from its folder and from the
+  PATH, and `man -l` and, with its bin/ on the PATH, `man` find its page.
 - The source tarball: the files that git tracks and the stamp of the source's
   time, nothing else.
 - The zip: a stripped 32-bit console exe with nothing but Windows' DLLs to
@@ -25,14 +29,18 @@ holds.
 - SHA256SUMS: it holds every release file but the records of the builds,
   and `sha256sum -c` passes.
 
+The chroot of the .debs' builds, build-dist/chroot.tar.gz, serves
+autopkgtest and piuparts, and its apt sources the trees of each .deb's
+Depends, which mmdebstrap unpacks.
+
 Usage: check_packages.py SOURCE_DIR
-Needs binutils, dpkg-dev, lintian, git, sha256sum, wine, qemu-user,
-MinGW-w64's binutils, and the multiarch C and C++ libraries of each .deb's
-architecture.
+Needs binutils, dpkg-dev, lintian, blhc, autopkgtest, piuparts, mmdebstrap,
+git, sha256sum, wine, qemu-user, man-db and MinGW-w64's binutils.
 """
 
-import gzip
+import concurrent.futures
 import io
+import json
 import os
 import re
 import subprocess
@@ -51,6 +59,24 @@ DIALOGUE = b"2 -3 5"
 ANSWER = b"a=b=c=Media geometrica=-3.10723"
 MINGW = "i686-w64-mingw32-"
 STAMP = "source-date-epoch"
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def targets():
+    """The configure presets of the table of targets, by name, each with its
+    cacheVariables and vendor.geomean."""
+    presets = json.loads((ROOT / "CMakePresets.json").read_text(encoding="utf-8"))
+    return {p["name"]: (p.get("cacheVariables", {}), p.get("vendor", {}).get("geomean", {}))
+            for p in presets["configurePresets"] if not p.get("hidden")}
+
+
+def emulator(cache):
+    """How a target's program runs here: qemu-user, on the processor the
+    preset names, or directly."""
+    if "GEOMEAN_QEMU" not in cache:
+        return ()
+    cpu = ("-cpu", cache["GEOMEAN_QEMU_CPU"]) if "GEOMEAN_QEMU_CPU" in cache else ()
+    return ("qemu-" + cache["GEOMEAN_QEMU"], *cpu)
 
 
 class Check:
@@ -146,136 +172,185 @@ def check_entries(check, name, members, bad_dirs, expected):
         check.that(uid == 0 and gid == 0, f"{name}: {path} not owned by root")
 
 
-def check_gzipped(check, name, data, original):
-    # How it is compressed is lintian's to check.
-    check.that(gzip.decompress(data) == original, f"{name}: not the project's file")
-
-
 def licence_copyright(source):
     """LICENSE's copyright line."""
     text = (source / "LICENSE").read_text(encoding="utf-8")
     return re.search(r"^Copyright \(c\) .+$", text, re.MULTILINE)[0]
 
 
-# Each .deb's architecture: the ELF machine of its program, and how to run
-# that program here.
-DEBS = {
-    "amd64": ("Advanced Micro Devices X86-64", ()),
-    "i386": ("Intel 80386", ()),
-    "arm64": ("AArch64", ("qemu-aarch64", "-L", "/")),
-    "armhf": ("ARM", ("qemu-arm", "-L", "/")),
-    "ppc64el": ("PowerPC64", ("qemu-ppc64le", "-L", "/")),
-}
-# The package of each library that a .deb's program may link.
-LIBRARY_PACKAGES = {"libc.so.6": "libc6", "libm.so.6": "libc6", "libstdc++.so.6": "libstdc++6",
-                    "libgcc_s.so.1": "libgcc-s1"}
+def debian_version(source):
+    return output("dpkg-parsechangelog", "-l", str(source / "debian" / "changelog"),
+                  "-S", "Version").strip()
 
 
-def library_package(library):
-    """The package that holds a library, the dynamic loader being libc6's."""
-    if library.startswith(("ld-linux", "ld64.so")):
-        return "libc6"
-    return LIBRARY_PACKAGES.get(library, library)
+def chroot_sources(chroot):
+    """The apt sources of the .debs' chroot: this release's suites."""
+    with tarfile.open(chroot) as archive:
+        return archive.extractfile("./etc/apt/sources.list").read().decode()
 
 
-def deb_build(source, version, arch):
-    """The folder that the .deb for `arch` was built in by ./release."""
-    found = sorted((source / "dist" / "work" / f"deb-{arch}" / f"geomean-{version}").glob("obj-*"))
-    return found[0] if found else None
+def depends_tree(folder, arch, depends, sources):
+    """Unpacks the packages `depends` for `arch`, and nothing else, into
+    `folder`."""
+    with tempfile.NamedTemporaryFile("w", suffix=".list") as listing:
+        listing.write(sources)
+        listing.flush()
+        subprocess.run(["mmdebstrap", "--quiet", "--variant=extract", "--mode=unshare",
+                        f"--architectures={arch}", "--include=" + ",".join(depends),
+                        "unused", folder, listing.name],
+                       capture_output=True, check=True)
 
 
-def check_deb(check, source, dist, version, arch):
-    deb = dist / f"geomean_{version}_{arch}.deb"
+def in_tree(tree, path):
+    """`path` of the tree, its links followed inside the tree, as the
+    program's own system would follow them."""
+    at = Path(tree)
+    for part in Path(path).parts[1:]:
+        at = at / part
+        for _ in range(40):
+            if not at.is_symlink():
+                break
+            target = os.readlink(at)
+            at = Path(tree) / target.lstrip("/") if target.startswith("/") else at.parent / target
+    return at
+
+
+def check_deb(check, dist, debian, arch, cache, vendor, sources):
+    deb = dist / f"geomean_{debian}_{arch}.deb"
     if not check.that(deb.is_file(), f"missing: {deb}"):
         return
     for record in (".buildinfo", ".changes"):
-        path = deb.with_suffix(record)
-        if check.that(path.is_file(), f"missing: {path}"):
-            text = path.read_text()
-            check.that(re.search(rf"^Version: {re.escape(version)}$", text, re.M)
-                       and deb.name in text,
-                       f"{path.name}: not the record of the build of {deb.name}")
-    fields = output("dpkg-deb", "-f", str(deb))
-    parsed = dict(re.findall(r"^(\S+): (.*)$", fields, re.MULTILINE))
-    for field, want in {"Package": "geomean", "Version": version, "Architecture": arch,
-                        "Section": "math", "Priority": "optional"}.items():
-        check.that(parsed.get(field) == want,
-                   f"{deb.name}: {field} is {parsed.get(field)!r}, expected {want!r}")
-
-    lint = subprocess.run(["lintian", "--pedantic", "-I", "-E", "--tag-display-limit", "0",
-                           str(deb)], capture_output=True, text=True, check=False)
-    said = [line for line in (lint.stdout + lint.stderr).splitlines()
-            if line != "running with root privileges is not recommended!"]
-    check.that(not said and lint.returncode == 0,
-               f"{deb.name}: lintian says (status {lint.returncode}):\n    " + "\n    ".join(said))
-
+        check.that(deb.with_suffix(record).is_file(), f"missing: {deb.with_suffix(record)}")
     tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(deb)], capture_output=True,
                          check=True).stdout
     with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
         members, bad_dirs = tar_members(archive)
     docs = "usr/share/doc/geomean/"
-    page, changelog = "usr/share/man/man1/geomean.1.gz", docs + "changelog.gz"
     check_entries(check, deb.name, members, bad_dirs, {
-        "usr/bin/geomean": 0o755, page: 0o644, changelog: 0o644, docs + "copyright": 0o644,
-        docs + "README.md": 0o644})
-    machine, emulator = DEBS[arch]
-    if "usr/bin/geomean" in members:
-        program = members["usr/bin/geomean"][3]
-        check_linux_program(check, deb.name, program, debian=True, machine=machine,
-                            emulator=emulator)
-        # Depends names the package of each library that the program links,
-        # and no other.
-        with tempfile.NamedTemporaryFile() as file:
-            file.write(program)
-            file.flush()
-            needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+)\]",
-                                output("readelf", "-d", file.name))
-        linked = {library_package(library) for library in needed}
-        depends = {item.split()[0] for item in parsed.get("Depends", "").split(", ") if item}
-        check.that(depends == linked,
-                   f"{deb.name}: Depends names {sorted(depends)}, the program links "
-                   f"{sorted(needed)} from {sorted(linked)}")
-    build = deb_build(source, version, arch)
-    if not check.that(build, f"{deb.name}: no build folder in dist/work/deb-{arch}"):
-        return
-    if page in members:
-        check_gzipped(check, f"{deb.name}: {page}", members[page][3],
-                      (build / "geomean.1").read_bytes())
-    if changelog in members:
-        data = members[changelog][3]
-        check_gzipped(check, f"{deb.name}: {changelog}", data, (source / "CHANGELOG").read_bytes())
+        "usr/bin/geomean": 0o755, "usr/share/man/man1/geomean.1.gz": 0o644,
+        docs + "changelog.gz": 0o644, docs + "changelog.Debian.gz": 0o644,
+        docs + "copyright": 0o644, docs + "README.md": 0o644,
+        "usr/share/lintian/overrides/geomean": 0o644})
     if docs + "README.md" in members:
         readme = members[docs + "README.md"][3]
-        check.that(readme == (build / "README.installed.md").read_bytes()
-                   and b"@" not in readme
-                   and b"tarball" not in readme,
+        check.that(b"@" not in readme and b"tarball" not in readme and b"apt remove" in readme,
                    f"{deb.name}: README.md is not the .deb user's README")
+    if "usr/bin/geomean" not in members:
+        return
+    program = members["usr/bin/geomean"][3]
+    with tempfile.TemporaryDirectory() as folder:
+        path = Path(folder) / "geomean"
+        path.write_bytes(program)
+        interpreter = re.search(r"Requesting program interpreter: (\S+)\]",
+                                output("readelf", "-W", "-l", str(path)))
+        check.that(interpreter, f"{deb.name}: not linked dynamically")
+        # The program answers in a tree of nothing but its Depends, which
+        # therefore names all that it needs.
+        fields = dict(re.findall(r"^(\S+): (.*)$", output("dpkg-deb", "-f", str(deb)),
+                                 re.MULTILINE))
+        depends = [item.split()[0] for item in fields.get("Depends", "").split(", ") if item]
+        tree = Path(folder) / "tree"
+        depends_tree(str(tree), arch, depends, sources)
+        multiarch = output("dpkg-architecture", "-a", arch, "-qDEB_HOST_MULTIARCH").strip()
+        if not interpreter:
+            return
+        loader = in_tree(tree, interpreter[1])
+        qemu = emulator(cache)
+        if qemu:
+            # qemu finds the loader's libraries in the tree (-L); the loader,
+            # whose cache the unpacked tree lacks, is told where they are.
+            run = [*qemu, "-L", str(tree), str(loader),
+                   "--library-path", f"/lib/{multiarch}:/usr/lib/{multiarch}"]
+        else:
+            run = [str(loader), "--library-path",
+                   f"{tree}/lib/{multiarch}:{tree}/usr/lib/{multiarch}"]
+        check_linux_program(check, deb.name, program, debian=True, machine=vendor["elf"],
+                            emulator=run)
 
 
-# Each Linux tarball: its name's machine, the ELF machine of its program, the
-# build it comes from, and how to run that program here.
-TARBALLS = {
-    "x86_64": ("Advanced Micro Devices X86-64", "build-release", ()),
-    "aarch64": ("AArch64", "build-linux-arm64", ("qemu-aarch64",)),
-    "armhf": ("ARM", "build-linux-armhf", ("qemu-arm",)),
-}
+def check_source_package(check, dist, version, debian):
+    """Unpacks the source package with the source tarball as its upstream
+    tarball (dpkg-source checks the bytes against the .dsc), and runs
+    autopkgtest from it on the native .deb."""
+    dsc = dist / f"geomean_{debian}.dsc"
+    for path in (dsc, dsc.with_name(f"geomean_{debian}.debian.tar.xz"),
+                 dsc.with_name(f"geomean_{debian}_source.changes")):
+        if not check.that(path.is_file(), f"missing: {path}"):
+            return None
+    folder = Path(tempfile.mkdtemp(prefix="geomean-source-"))
+    for path in dist.glob(f"geomean_{debian}[._]*"):
+        if path.suffix in (".dsc", ".xz") or path.name.endswith("_source.changes"):
+            (folder / path.name).symlink_to(path)
+    (folder / f"geomean_{version}.orig.tar.gz").symlink_to(dist / f"geomean-{version}.tar.gz")
+    done = subprocess.run(["dpkg-source", "-x", dsc.name, "unpacked"], cwd=folder,
+                          capture_output=True, text=True, check=False)
+    # Unsigned, as every .dsc that ./release makes.
+    warnings = [line for line in done.stderr.splitlines() if "warning" in line
+                and "extracting unsigned source package" not in line]
+    check.that(done.returncode == 0 and not warnings,
+               f"{dsc.name} with {version}'s source tarball as its upstream tarball: "
+               f"dpkg-source -x says {done.stdout}{done.stderr}")
+    return folder
 
 
-def check_tarball(check, source, dist, version, arch):
-    machine, build_dir, emulator = TARBALLS[arch]
-    build = source / build_dir
-    tgz = dist / f"geomean-{version}-Linux-{arch}.tar.gz"
+def lintian(dist, source_folder):
+    """lintian over the source .changes (and so the .dsc) and every binary
+    .changes (and so every .deb): what it says, beyond its word on root."""
+    changes = sorted(str(path) for path in dist.glob("*.changes")
+                     if not path.name.endswith("_source.changes"))
+    changes += sorted(str(path) for path in source_folder.glob("*_source.changes"))
+    done = subprocess.run(["lintian", "--pedantic", "-I", "-E", "--tag-display-limit", "0",
+                           *changes], capture_output=True, text=True, check=False)
+    said = [line for line in (done.stdout + done.stderr).splitlines()
+            if line != "running with root privileges is not recommended!"]
+    return "lintian", done.returncode == 0 and not said, "\n".join(said)
+
+
+def blhc(source):
+    """blhc over the native build's log: every compile and link had Debian's
+    hardening flags."""
+    log = source / "build-dist" / f"deb-{output('dpkg', '--print-architecture').strip()}.log"
+    done = subprocess.run(["blhc", str(log)], capture_output=True, text=True,
+                          check=False)
+    return "blhc", done.returncode == 0 and not done.stdout.strip(), done.stdout + done.stderr
+
+
+def autopkgtest(deb, source_folder, debian, chroot):
+    done = subprocess.run(["autopkgtest", "-U", str(deb),
+                           str(source_folder / f"geomean_{debian}.dsc"),
+                           "--", "unshare", "-t", str(chroot)],
+                          capture_output=True, text=True, check=False)
+    return "autopkgtest", done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
+
+
+def piuparts(deb, chroot):
+    suite = re.search(r"^deb \S+ (\S+) ", chroot_sources(chroot), re.MULTILINE)[1]
+    done = subprocess.run(["piuparts", f"--basetgz={chroot}", "--keep-sources-list",
+                           "-d", suite, str(deb)],
+                          capture_output=True, text=True, check=False)
+    return "piuparts", done.returncode == 0, (done.stdout + done.stderr)[-3000:]
+
+
+def check_tarball(check, source, dist, version, preset, cache, vendor):
+    machine = cache["GEOMEAN_MACHINE"]
+    build = source / f"build-{preset}"
+    qemu = emulator(cache)
+    tgz = dist / f"geomean-{version}-Linux-{machine}.tar.gz"
     if not check.that(tgz.is_file(), f"missing: {tgz}"):
         return
     with tarfile.open(tgz) as archive:
-        members, bad_dirs = tar_members(archive, f"geomean-{version}-Linux-{arch}/")
+        members, bad_dirs = tar_members(archive, f"geomean-{version}-Linux-{machine}/")
     docs = "share/doc/geomean/"
     check_entries(check, tgz.name, members, bad_dirs, {
         "bin/geomean": 0o755, "share/man/man1/geomean.1": 0o644,
         docs + "README.md": 0o644, docs + "LICENSE": 0o644, docs + "CHANGELOG": 0o644})
     if "bin/geomean" in members:
         check_linux_program(check, tgz.name, members["bin/geomean"][3], debian=False,
-                            machine=machine, emulator=emulator)
+                            machine=vendor["elf"], emulator=qemu)
+    if machine == "armhf" and "bin/geomean" in members:
+        # As README.md says: the armhf program needs ARMv7, so an ARMv6 stops it.
+        ok, done = answers_on_armv6(members["bin/geomean"][3])
+        check.that(not ok, f"{tgz.name}: the armhf program answers on an ARMv6")
     for path, original in {"share/man/man1/geomean.1": build / "geomean.1",
                            docs + "README.md": build / "README.installed.md",
                            docs + "LICENSE": source / "LICENSE",
@@ -285,23 +360,32 @@ def check_tarball(check, source, dist, version, arch):
                        f"{tgz.name}: {path} is not the project's")
 
     # As the READMEs say: unpacked, the program runs from the folder's bin/,
-    # also as `geomean` with that bin/ on the PATH, and `man -l` there shows
-    # the manual page.
-    if not emulator:
+    # also as `geomean` with that bin/ on the PATH, and `man -l` there, or
+    # `man` with that bin/ on the PATH, shows the manual page.
+    if not qemu:
         with tempfile.TemporaryDirectory() as folder, tarfile.open(tgz) as archive:
             archive.extractall(folder)
-            top = Path(folder) / f"geomean-{version}-Linux-{arch}"
+            top = Path(folder) / f"geomean-{version}-Linux-{machine}"
             done = subprocess.run(["sh", "-c", 'PATH="$PWD/bin:$PATH"; printf "2 -3 5" | geomean'],
                                   cwd=top, capture_output=True, check=False)
             check.that((done.stdout, done.stderr, done.returncode) == (ANSWER, b"", 0),
                        f"{tgz.name}: with bin/ on the PATH, geomean wrote {done.stdout!r}, "
                        f"stderr {done.stderr!r}, status {done.returncode}")
-            done = subprocess.run(["man", "-l", "share/man/man1/geomean.1"], cwd=top,
-                                  env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"),
-                                  capture_output=True, check=False)
-            check.that(done.returncode == 0 and b"Media geometrica" in done.stdout,
-                       f"{tgz.name}: man -l share/man/man1/geomean.1 gave status "
-                       f"{done.returncode}, stderr {done.stderr!r}")
+            for command in (["man", "-l", "share/man/man1/geomean.1"], ["man", "geomean"]):
+                done = subprocess.run(command, cwd=top, capture_output=True, check=False,
+                                      env=dict(os.environ, MANPAGER="cat", MANWIDTH="80",
+                                               PATH=f"{top}/bin:{os.environ['PATH']}"))
+                check.that(done.returncode == 0 and b"Media geometrica" in done.stdout,
+                           f"{tgz.name}: {' '.join(command)}, with bin/ on the PATH, gave "
+                           f"status {done.returncode}, stderr {done.stderr!r}")
+
+
+def answers_on_armv6(program):
+    with tempfile.TemporaryDirectory() as folder:
+        path = Path(folder) / "geomean"
+        path.write_bytes(program)
+        path.chmod(0o755)
+        return answers(["qemu-arm", "-cpu", "arm1176", str(path)])
 
 
 def check_source_tarball(check, source, dist, version):
@@ -432,7 +516,7 @@ def check_checksums(check, dist):
         return
     listed = sorted(line.split("  ", 1)[1] for line in sums.read_text().splitlines())
     shipped = sorted(path.name for path in dist.iterdir()
-                     if path.is_file() and path.suffix in (".deb", ".gz", ".zip"))
+                     if path.is_file() and path.suffix in (".deb", ".gz", ".zip", ".dsc", ".xz"))
     check.that(listed == shipped, f"SHA256SUMS lists {listed}, not {shipped}")
     done = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=dist,
                           capture_output=True, text=True, check=False)
@@ -455,19 +539,42 @@ def main():
         sys.exit(__doc__.strip().split("\n\n")[-1])
     source = Path(sys.argv[1]).resolve()
     dist = source / "dist"
+    chroot = source / "build-dist" / "chroot.tar.gz"
     check = Check()
     version = cache_value(source / "build-release", "CMAKE_PROJECT_VERSION")
-    for arch in DEBS:
-        check_deb(check, source, dist, version, arch)
-    for tarball in TARBALLS:
-        check_tarball(check, source, dist, version, tarball)
-    check_source_tarball(check, source, dist, version)
-    check_zip(check, source, dist, version)
-    check_checksums(check, dist)
+    debian = debian_version(source)
+    table = targets()
+    native = output("dpkg", "--print-architecture").strip()
+    native_deb = dist / f"geomean_{debian}_{native}.deb"
+    source_folder = check_source_package(check, dist, version, debian)
+    if not check.that(chroot.is_file(), f"missing: {chroot}, the chroot of the .debs' builds"):
+        sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
+    sources = chroot_sources(chroot)
+    # The tools that take a while run at once, beside the checks below.
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        tools = [pool.submit(blhc, source), pool.submit(piuparts, native_deb, chroot)]
+        if source_folder:
+            tools += [pool.submit(lintian, dist, source_folder),
+                      pool.submit(autopkgtest, native_deb, source_folder, debian, chroot)]
+        debs = [pool.submit(check_deb, check, dist, debian, vendor["debian"], cache, vendor,
+                            sources)
+                for cache, vendor in table.values() if "debian" in vendor]
+        for preset, (cache, vendor) in table.items():
+            if vendor.get("pack") == "tarball":
+                check_tarball(check, source, dist, version, preset, cache, vendor)
+        check_source_tarball(check, source, dist, version)
+        check_zip(check, source, dist, version)
+        check_checksums(check, dist)
+        for deb in debs:
+            deb.result()
+        for tool in tools:
+            name, ok, said = tool.result()
+            check.that(ok, f"{name} says:\n    " + said.replace("\n", "\n    "))
     if check.failures:
         sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
-    print(f"release files of geomean {version}: the .debs, the tarballs and the zip hold what "
-          f"they should, and SHA256SUMS holds")
+    print(f"release files of geomean {version}: the source package, the .debs, the tarballs "
+          f"and the zip hold what they should; lintian, blhc, autopkgtest and piuparts pass; "
+          f"SHA256SUMS holds")
 
 
 if __name__ == "__main__":

@@ -53,12 +53,18 @@ def windows_readme():
 
 
 def installed_readme():
-    """The README that is installed with a Linux program, which the build
-    writes beside it as README.installed.md, or None if it is not there."""
+    """The README that is installed with a Linux program: beside it as
+    README.installed.md in a build folder, else where an install puts it,
+    share/doc/geomean/README.md beside the program's bin/; None if neither
+    is there."""
     if not COMMAND:
         return None
-    path = os.path.join(os.path.dirname(COMMAND[-1]), "README.installed.md")
-    return path if os.path.isfile(path) else None
+    here = os.path.dirname(os.path.abspath(COMMAND[-1]))
+    for path in (os.path.join(here, "README.installed.md"),
+                 os.path.join(here, os.pardir, "share", "doc", "geomean", "README.md")):
+        if os.path.isfile(path):
+            return os.path.normpath(path)
+    return None
 
 
 def run(data):

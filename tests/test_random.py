@@ -165,17 +165,26 @@ def mean_value(match):
     return -int(digits) * unit, unit / 2
 
 
+def worker_count():
+    """As many as a Debian build allows (parallel=N in DEB_BUILD_OPTIONS),
+    else as the cores this process may run on, which taskset or a container
+    may make fewer than the machine's, and at least 2."""
+    allowed = re.findall(r"(?:^|[\s,])parallel=(\d+)(?=$|[\s,])",
+                         os.environ.get("DEB_BUILD_OPTIONS", ""))
+    if allowed:
+        return max(1, int(allowed[-1]))
+    cores = (len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity")
+             else os.cpu_count() or 2)
+    return max(2, cores)
+
+
 class RandomInput(harness.ProgramTest):
     @classmethod
     def setUpClass(cls):
-        print(f"\nseed {SEED} (replay with GEOMEAN_SEED={SEED})")
+        print(f"\nseed {SEED} (replay with GEOMEAN_SEED={SEED}), {worker_count()} workers")
 
     def run_all(self, inputs):
-        # As many as the cores this process may run on, which taskset or a
-        # container may make fewer than the machine's.
-        cores = (len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity")
-                 else os.cpu_count() or 2)
-        workers = max(2, cores)
+        workers = worker_count()
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             return list(pool.map(harness.run, inputs))
 
