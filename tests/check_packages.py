@@ -347,10 +347,15 @@ def check_tarball(check, source, dist, version, preset, cache, vendor):
     if "bin/geomean" in members:
         check_linux_program(check, tgz.name, members["bin/geomean"][3], debian=False,
                             machine=vendor["elf"], emulator=qemu)
-    if machine == "armhf" and "bin/geomean" in members:
-        # As README.md says: the armhf program needs ARMv7, so an ARMv6 stops it.
-        ok, done = answers_on_armv6(members["bin/geomean"][3])
-        check.that(not ok, f"{tgz.name}: the armhf program answers on an ARMv6")
+    if machine in ("armhf", "armel") and "bin/geomean" in members:
+        # As README.md says: the armhf program needs ARMv7, which an ARMv6
+        # (ARM1176) is not; the armel one runs on ARMv5TE (ARM926) too.
+        runs = machine == "armel"
+        for cpu in ("arm1176", "arm926"):
+            ok, _ = answers_on(cpu, members["bin/geomean"][3])
+            check.that(ok == runs, f"{tgz.name}: the program "
+                                   f"{'does not answer' if runs else 'answers'} under "
+                                   f"qemu-arm -cpu {cpu}")
     for path, original in {"share/man/man1/geomean.1": build / "geomean.1",
                            docs + "README.md": build / "README.installed.md",
                            docs + "LICENSE": source / "LICENSE",
@@ -380,12 +385,12 @@ def check_tarball(check, source, dist, version, preset, cache, vendor):
                            f"status {done.returncode}, stderr {done.stderr!r}")
 
 
-def answers_on_armv6(program):
+def answers_on(cpu, program):
     with tempfile.TemporaryDirectory() as folder:
         path = Path(folder) / "geomean"
         path.write_bytes(program)
         path.chmod(0o755)
-        return answers(["qemu-arm", "-cpu", "arm1176", str(path)])
+        return answers(["qemu-arm", "-cpu", cpu, str(path)])
 
 
 def check_source_tarball(check, source, dist, version):

@@ -6,6 +6,7 @@ of standard output; each row gives what follows them.
 """
 
 import itertools
+import re
 
 import harness
 
@@ -157,12 +158,6 @@ ZERO_SETS = [
 
 
 class Cases(harness.ProgramTest):
-    def test_table(self):
-        for group, rows in CASES.items():
-            for data, answer in rows:
-                with self.subTest(group=group, input=data):
-                    self.assertRun(data, harness.PROMPTS + answer)
-
     def test_a_zero_gives_descending_order(self):
         for values in ZERO_SETS:
             answer = " ".join(str(v) for v in sorted(values, reverse=True)).encode()
@@ -170,6 +165,22 @@ class Cases(harness.ProgramTest):
                 data = " ".join(str(v) for v in order).encode()
                 with self.subTest(input=data):
                     self.assertRun(data, harness.PROMPTS + answer)
+
+
+def group_test(rows):
+    def test(self):
+        for data, answer in rows:
+            with self.subTest(input=data):
+                self.assertRun(data, harness.PROMPTS + answer)
+    return test
+
+
+# One test method for each group of CASES, named after it, so that `-k`
+# selects a group: "negative product writes the mean" is
+# test_negative_product_writes_the_mean.
+for name, group in CASES.items():
+    setattr(Cases, "test_" + re.sub(r"\W+", "_", name).strip("_"), group_test(group))
+
 
 if __name__ == "__main__":
     harness.main()
