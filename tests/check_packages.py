@@ -364,25 +364,34 @@ def check_tarball(check, source, dist, version, preset, cache, vendor):
             check.that(members[path][3] == original.read_bytes(),
                        f"{tgz.name}: {path} is not the project's")
 
-    # As the READMEs say: unpacked, the program runs from the folder's bin/,
-    # also as `geomean` with that bin/ on the PATH, and `man -l` there, or
-    # `man` with that bin/ on the PATH, shows the manual page.
-    if not qemu:
-        with tempfile.TemporaryDirectory() as folder, tarfile.open(tgz) as archive:
-            archive.extractall(folder)
-            top = Path(folder) / f"geomean-{version}-Linux-{machine}"
-            done = subprocess.run(["sh", "-c", 'PATH="$PWD/bin:$PATH"; printf "2 -3 5" | geomean'],
-                                  cwd=top, capture_output=True, check=False)
-            check.that((done.stdout, done.stderr, done.returncode) == (ANSWER, b"", 0),
-                       f"{tgz.name}: with bin/ on the PATH, geomean wrote {done.stdout!r}, "
-                       f"stderr {done.stderr!r}, status {done.returncode}")
-            for command in (["man", "-l", "share/man/man1/geomean.1"], ["man", "geomean"]):
-                done = subprocess.run(command, cwd=top, capture_output=True, check=False,
-                                      env=dict(os.environ, MANPAGER="cat", MANWIDTH="80",
-                                               PATH=f"{top}/bin:{os.environ['PATH']}"))
+    # As the READMEs say: unpacked in the home folder, the program runs from
+    # the folder's bin/, and `man -l` there shows the manual page; with the
+    # installed README's PATH line in ~/.profile, a login shell, or one that
+    # runs `. ~/.profile`, runs it as `geomean`, and `man geomean` shows the
+    # page.
+    if not qemu and docs + "README.md" in members:
+        line = re.search(r'`(PATH="\$HOME/[^`]*")`', members[docs + "README.md"][3].decode())
+        if not check.that(line, f"{tgz.name}: the installed README gives no PATH line"):
+            return
+        with tempfile.TemporaryDirectory() as home, tarfile.open(tgz) as archive:
+            archive.extractall(home)
+            top = Path(home) / f"geomean-{version}-Linux-{machine}"
+            (Path(home) / ".profile").write_text(line[1] + "\n", encoding="utf-8")
+            env = dict(os.environ, HOME=home, MANPAGER="cat", MANWIDTH="80")
+            for shell, at in ((["bin/geomean"], top),
+                              (["bash", "-l", "-c", "geomean"], home),
+                              (["sh", "-c", ". ~/.profile && geomean"], home)):
+                done = subprocess.run(shell, cwd=at, input=DIALOGUE, env=env,
+                                      capture_output=True, check=False)
+                check.that((done.stdout, done.stderr, done.returncode) == (ANSWER, b"", 0),
+                           f"{tgz.name}: {' '.join(shell)} wrote {done.stdout!r}, "
+                           f"stderr {done.stderr!r}, status {done.returncode}")
+            for shell, at in ((["man", "-l", "share/man/man1/geomean.1"], top),
+                              (["sh", "-c", ". ~/.profile && man geomean"], home)):
+                done = subprocess.run(shell, cwd=at, env=env, capture_output=True, check=False)
                 check.that(done.returncode == 0 and b"Media geometrica" in done.stdout,
-                           f"{tgz.name}: {' '.join(command)}, with bin/ on the PATH, gave "
-                           f"status {done.returncode}, stderr {done.stderr!r}")
+                           f"{tgz.name}: {' '.join(shell)} gave status {done.returncode}, "
+                           f"stderr {done.stderr!r}")
 
 
 def answers_on(cpu, program):
