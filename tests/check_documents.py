@@ -72,8 +72,8 @@ def debian_changelog_problems(path, version):
     if done.returncode != 0 or done.stderr:
         return [f"debian/changelog: dpkg-parsechangelog says (status {done.returncode}): "
                 f"{done.stderr.strip()}; mend the entry, or {fix}"]
-    latest = subprocess.run(["dpkg-parsechangelog", "-l", str(path), "-S", "Version"],
-                            capture_output=True, text=True, check=True).stdout.strip()
+    # With --all, the fields are still the latest entry's.
+    latest = re.search(r"^Version: (\S+)$", done.stdout, re.MULTILINE)[1]
     if upstream_part(latest) != version:
         return [f"debian/changelog's latest entry is {latest}, whose upstream version is "
                 f"not {version}; {fix}"]

@@ -243,7 +243,8 @@ def check_deb(check, dist, debian, arch, cache, vendor, sources):
         path.write_bytes(program)
         interpreter = re.search(r"Requesting program interpreter: (\S+)\]",
                                 output("readelf", "-W", "-l", str(path)))
-        check.that(interpreter, f"{deb.name}: not linked dynamically")
+        if not check.that(interpreter, f"{deb.name}: not linked dynamically"):
+            return
         # The program answers in a tree of nothing but its Depends, which
         # therefore names all that it needs.
         fields = dict(re.findall(r"^(\S+): (.*)$", output("dpkg-deb", "-f", str(deb)),
@@ -252,8 +253,6 @@ def check_deb(check, dist, debian, arch, cache, vendor, sources):
         tree = Path(folder) / "tree"
         depends_tree(str(tree), arch, depends, sources)
         multiarch = output("dpkg-architecture", "-a", arch, "-qDEB_HOST_MULTIARCH").strip()
-        if not interpreter:
-            return
         loader = in_tree(tree, interpreter[1])
         qemu = emulator(cache)
         if qemu:
@@ -268,16 +267,16 @@ def check_deb(check, dist, debian, arch, cache, vendor, sources):
                             emulator=run)
 
 
-def check_source_package(check, dist, version, debian):
-    """Unpacks the source package with the source tarball as its upstream
-    tarball (dpkg-source checks the bytes against the .dsc), and runs
-    autopkgtest from it on the native .deb."""
+def check_source_package(check, dist, version, debian, folder):
+    """Unpacks the source package in `folder` with the source tarball as its
+    upstream tarball (dpkg-source checks the bytes against the .dsc); returns
+    `folder`, which lintian and autopkgtest then take it from, or None if a
+    file of it is missing."""
     dsc = dist / f"geomean_{debian}.dsc"
     for path in (dsc, dsc.with_name(f"geomean_{debian}.debian.tar.xz"),
                  dsc.with_name(f"geomean_{debian}_source.changes")):
         if not check.that(path.is_file(), f"missing: {path}"):
             return None
-    folder = Path(tempfile.mkdtemp(prefix="geomean-source-"))
     for path in dist.glob(f"geomean_{debian}[._]*"):
         if path.suffix in (".dsc", ".xz") or path.name.endswith("_source.changes"):
             (folder / path.name).symlink_to(path)
@@ -560,12 +559,13 @@ def main():
     table = targets()
     native = output("dpkg", "--print-architecture").strip()
     native_deb = dist / f"geomean_{debian}_{native}.deb"
-    source_folder = check_source_package(check, dist, version, debian)
     if not check.that(chroot.is_file(), f"missing: {chroot}, the chroot of the .debs' builds"):
         sys.exit("package check failed:\n  " + "\n  ".join(check.failures))
     sources = chroot_sources(chroot)
     # The tools that take a while run at once, beside the checks below.
-    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+    with concurrent.futures.ThreadPoolExecutor(8) as pool, \
+            tempfile.TemporaryDirectory(prefix="geomean-source-") as unpacked:
+        source_folder = check_source_package(check, dist, version, debian, Path(unpacked))
         tools = [pool.submit(blhc, source), pool.submit(piuparts, native_deb, chroot)]
         if source_folder:
             tools += [pool.submit(lintian, dist, source_folder),
