@@ -9,10 +9,14 @@ it as skipped rather than passed.
 """
 
 import os
+import re
+import selectors
 import shutil
 import subprocess
 import sys
+import time
 import unittest
+from pathlib import Path
 
 import wine
 
@@ -46,6 +50,18 @@ if under_wine():
     os.environ.update(wine.environment())
 
 
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def readme_blocks(path=ROOT / "README.md", section=None):
+    """The fenced code blocks of a README in Markdown, each as its lines; with
+    `section`, only those after that heading."""
+    text = Path(path).read_text(encoding="utf-8")
+    if section is not None:
+        text = text.split(f"\n{section}\n", 1)[1]
+    return [block.splitlines() for block in re.findall(r"^```\n(.*?)^```$", text, re.M | re.S)]
+
+
 def windows_readme():
     """The Windows program's README.txt, which the build writes beside
     geomean.exe."""
@@ -72,6 +88,43 @@ def run(data):
     done = subprocess.run(COMMAND, input=data, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
     return done.stdout, done.stderr, done.returncode
+
+
+# What read_until() saw last: what it waited for, the end of the output, or
+# nothing more before the deadline.
+DONE, ENDED, LATE = "done", "ended", "late"
+
+
+def read_until(fd, done, timeout=TIMEOUT, got=b""):
+    """Reads the program's output from `fd`, a pipe or a terminal's master
+    side, after `got`, until `done(what was read)` holds, the output ends, or
+    `timeout` seconds have passed. Returns (what was read, DONE, ENDED or
+    LATE)."""
+    deadline = time.monotonic() + timeout
+    with selectors.DefaultSelector() as selector:
+        selector.register(fd, selectors.EVENT_READ)
+        while not done(got):
+            if not selector.select(max(0.0, deadline - time.monotonic())):
+                return got, LATE
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:  # a terminal whose every other holder has closed it
+                chunk = b""
+            if not chunk:
+                return got, ENDED
+            got += chunk
+    return got, DONE
+
+
+def wait_until(condition, timeout=TIMEOUT):
+    """Whether `condition()` came to hold within `timeout` seconds; checked
+    every 10 ms."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
 
 
 def end(proc):

@@ -5,10 +5,7 @@ A program that leaves a prompt in its buffer, or writes it only after the read
 it announces, never shows the prompt here and fails on the timeout.
 """
 
-import os
-import selectors
 import subprocess
-import time
 
 import harness
 
@@ -23,36 +20,28 @@ class Dialogue(harness.ProgramTest):
     def start(self):
         self.proc = subprocess.Popen(harness.COMMAND, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(self.proc.stdout, selectors.EVENT_READ)
         self.addCleanup(self.stop)
 
     def stop(self):
         harness.end(self.proc)
-        self.selector.close()
         for stream in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
             if not stream.closed:
                 stream.close()
 
-    def receive(self, timeout):
-        """Bytes that arrive within `timeout` seconds: None if none, b"" at the end."""
-        if not self.selector.select(timeout):
-            return None
-        return os.read(self.proc.stdout.fileno(), 4096)
+    def receive(self, done, timeout):
+        return harness.read_until(self.proc.stdout.fileno(), done, timeout)
 
     def expect_prompt(self, prompt, timeout):
-        received = b""
-        deadline = time.monotonic() + timeout
-        while len(received) < len(prompt):
-            chunk = self.receive(max(0.0, deadline - time.monotonic()))
-            if chunk is None:
-                self.fail(f"waited {timeout}s for {prompt!r}, got {received!r}")
-            if not chunk:
-                self.fail(f"output ended before {prompt!r}, got {received!r}")
-            received += chunk
+        received, state = self.receive(lambda got: len(got) >= len(prompt), timeout)
+        if state == harness.LATE:
+            self.fail(f"waited {timeout}s for {prompt!r}, got {received!r}")
+        if state == harness.ENDED:
+            self.fail(f"output ended before {prompt!r}, got {received!r}")
         self.assertEqual(received, prompt)
         # While it waits for the value, the program must not run ahead.
-        self.assertIsNone(self.receive(QUIET), f"output after {prompt!r} before its value was sent")
+        more, state = self.receive(bool, QUIET)
+        self.assertEqual(state, harness.LATE,
+                         f"output {more!r} or its end after {prompt!r} before its value was sent")
 
     def converse(self, answers, result):
         self.start()
@@ -63,13 +52,8 @@ class Dialogue(harness.ProgramTest):
             self.proc.stdin.write(answer)
             self.proc.stdin.flush()
         self.proc.stdin.close()
-        rest = b""
-        while True:
-            chunk = self.receive(PROMPT_TIMEOUT)
-            self.assertIsNotNone(chunk, f"output did not end after {rest!r}")
-            if not chunk:
-                break
-            rest += chunk
+        rest, state = self.receive(lambda got: False, PROMPT_TIMEOUT)
+        self.assertEqual(state, harness.ENDED, f"output did not end after {rest!r}")
         status = self.proc.wait(PROMPT_TIMEOUT)
         self.assertAnswer(rest, self.proc.stderr.read(), status, result, "after the prompts")
 

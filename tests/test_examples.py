@@ -8,22 +8,17 @@ are the Command Prompt examples of the zip's README.txt, through wine's cmd.
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import unittest
 from pathlib import Path
 
 import harness
 
-ROOT = Path(__file__).resolve().parent.parent
 # The program as the examples name it, at the end of a pipeline.
 PROGRAM = re.compile(r"\|\s*(?:\./build/)?geomean\s*\Z")
 # The escapes a manual page's example may use, and what they stand for.
 ROFF_ESCAPES = {r"\-": "-", r"\(aq": "'", r"\(dq": '"', r"\e": "\\", r"\&": "", r"\ ": " "}
-
-
-def readme_blocks(path=ROOT / "README.md"):
-    text = Path(path).read_text(encoding="utf-8")
-    return [block.splitlines() for block in re.findall(r"^```\n(.*?)^```$", text, re.M | re.S)]
 
 
 def unescape_roff(line):
@@ -35,7 +30,7 @@ def unescape_roff(line):
 
 
 def manual_blocks():
-    text = (ROOT / "doc" / "geomean.1.in").read_text(encoding="ascii")
+    text = (harness.ROOT / "doc" / "geomean.1.in").read_text(encoding="ascii")
     return [[unescape_roff(line) for line in block.splitlines()]
             for block in re.findall(r"^\.EX\n(.*?)^\.EE$", text, re.M | re.S)]
 
@@ -91,14 +86,27 @@ class Examples(harness.ProgramTest):
                                   f"for {pipeline!r} in {source}")
 
     def test_readme(self):
-        self.check("README.md", readme_blocks())
+        self.check("README.md", harness.readme_blocks())
 
     @unittest.skipUnless(harness.installed_readme(), "no installed README beside the program")
     def test_installed_readme(self):
-        self.check("the installed README.md", readme_blocks(harness.installed_readme()))
+        self.check("the installed README.md", harness.readme_blocks(harness.installed_readme()))
 
     def test_manual_page(self):
         self.check("doc/geomean.1.in", manual_blocks())
+
+    def test_manual_page_of_the_build(self):
+        # README.md: "man -l build/geomean.1 shows it", the page beside the
+        # program that the build wrote.
+        page = os.path.join(os.path.dirname(harness.COMMAND[-1]), "geomean.1")
+        if not os.path.isfile(page):
+            self.skipTest("no manual page beside the program (only a build writes one there)")
+        if shutil.which("man") is None:
+            self.skipTest("no man here (package man-db)")
+        done = subprocess.run(["man", "-l", page], capture_output=True, timeout=harness.TIMEOUT,
+                              env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"), check=False)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertIn(b"Media geometrica", done.stdout)
 
     @unittest.skipUnless(harness.under_wine(), "README.txt's examples are for the Windows program")
     def test_windows_readme(self):

@@ -9,10 +9,8 @@ import os
 import platform
 import pty
 import resource
-import selectors
 import subprocess
 import tempfile
-import time
 import tty
 import unittest
 
@@ -127,22 +125,12 @@ class StreamFaults(harness.ProgramTest):
             os.close(slave)
         try:
             os.write(master, b"-1 2 4")
-            seen = b""
-            with selectors.DefaultSelector() as selector:
-                selector.register(proc.stdout, selectors.EVENT_READ)
-                while not seen.endswith(b"c=") and selector.select(harness.TIMEOUT):
-                    chunk = os.read(proc.stdout.fileno(), 64)
-                    if not chunk:
-                        break
-                    seen += chunk
+            seen, _ = harness.read_until(proc.stdout.fileno(), lambda got: got.endswith(b"c="))
             self.assertEqual(seen, harness.PROMPTS, "the prompts before the terminal went away")
             # After its last prompt the program reads only once more: for
             # what follows the 4.
-            deadline = time.monotonic() + harness.TIMEOUT
-            while proc.poll() is None and not waits_in_read(proc.pid):
-                if time.monotonic() > deadline:
-                    self.fail("the program never waited in a read after its last prompt")
-                time.sleep(0.01)
+            if not harness.wait_until(lambda: proc.poll() is not None or waits_in_read(proc.pid)):
+                self.fail("the program never waited in a read after its last prompt")
         finally:
             os.close(master)
         out = seen + self.finish(proc, "after a read error")
@@ -160,16 +148,8 @@ class StreamFaults(harness.ProgramTest):
             proc = self.spawn(slave, slave, start_new_session=True)
         finally:
             os.close(slave)
-        seen = b""
-        with selectors.DefaultSelector() as selector:
-            selector.register(master, selectors.EVENT_READ)
-            deadline = time.monotonic() + harness.TIMEOUT
-            # Under wine the console may add escape sequences around the prompt.
-            while b"a=" not in seen and selector.select(max(0.0, deadline - time.monotonic())):
-                try:
-                    seen += os.read(master, 4096)
-                except OSError:
-                    break
+        # Under wine the console may add escape sequences around the prompt.
+        seen, _ = harness.read_until(master, lambda got: b"a=" in got)
         os.close(master)
         self.assertIn(b"a=", seen, "no prompt on the terminal before it went away")
         self.finish(proc, "after the terminal went away")

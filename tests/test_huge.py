@@ -10,7 +10,6 @@ import os
 import subprocess
 import termios
 import threading
-import time
 import unittest
 
 import harness
@@ -64,11 +63,12 @@ def run_measured(parts, waiting, last):
             for start in range(0, len(part), CHUNK):
                 proc.stdin.write(part[start:start + CHUNK])
         proc.stdin.flush()
-        deadline = time.monotonic() + harness.TIMEOUT
-        while b"".join(out) != waiting or unread(proc.stdin):
-            if time.monotonic() > deadline or proc.poll() is not None:
-                raise AssertionError(f"program not waiting for input; wrote {b''.join(out)!r}")
-            time.sleep(0.01)
+        def waits():
+            return b"".join(out) == waiting and not unread(proc.stdin)
+
+        harness.wait_until(lambda: proc.poll() is not None or waits())
+        if proc.poll() is not None or not waits():
+            raise AssertionError(f"program not waiting for input; wrote {b''.join(out)!r}")
         peak = peak_memory(proc.pid)
         proc.stdin.write(last)
         proc.stdin.close()

@@ -14,16 +14,13 @@ fails the comparison.
 import os
 import pty
 import re
-import selectors
 import subprocess
-import time
 import tty
 import unittest
 from pathlib import Path
 
 import harness
 
-ROOT = Path(__file__).resolve().parent.parent
 PROMPT_TIMEOUT = 30
 CTRL_D = b"\x04"
 CTRL_Z = b"\x1a"
@@ -32,14 +29,12 @@ ENTER = b"\r"
 CURSOR = re.compile(rb"\x1b\[\?25[lh]")
 
 
-def readme_dialogue(path=ROOT / "README.md"):
+def readme_dialogue(path=harness.ROOT / "README.md"):
     """A README's sample dialogue: the lines the terminal shows between the
     shell's command line and the shell's next prompt, which follows the answer
     on its last line.
     """
-    section = Path(path).read_text(encoding="utf-8").split("## A sample dialogue", 1)[1]
-    block = re.search(r"```\n(.*?)```", section, re.DOTALL)[1]
-    command, *lines = block.splitlines()
+    command, *lines = harness.readme_blocks(path, "## A sample dialogue")[0]
     if not command.startswith("$ ") or not lines[-1].endswith("$"):
         raise AssertionError("the sample dialogue has no command line or no shell prompt at the end")
     lines[-1] = lines[-1][:-1]
@@ -66,15 +61,12 @@ class Terminal(harness.ProgramTest):
         os.close(slave)
         self.master = master
         self.screen = b""
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(master, selectors.EVENT_READ)
-        self.addCleanup(self.stop, self.proc, self.selector, master)
+        self.addCleanup(self.stop, self.proc, master)
 
     @staticmethod
-    def stop(proc, selector, master):
+    def stop(proc, master):
         harness.end(proc)
         proc.stderr.close()
-        selector.close()
         os.close(master)
 
     def shown(self):
@@ -84,17 +76,10 @@ class Terminal(harness.ProgramTest):
     def read_screen(self, until):
         """Reads what reaches the screen until `until(screen)` holds or the
         terminal's other side is closed."""
-        deadline = time.monotonic() + PROMPT_TIMEOUT
-        while not until(self.shown()):
-            if not self.selector.select(max(0.0, deadline - time.monotonic())):
-                self.fail(f"waited {PROMPT_TIMEOUT}s; the screen shows {self.screen!r}")
-            try:
-                chunk = os.read(self.master, 4096)
-            except OSError:  # every holder of the other side has closed it
-                chunk = b""
-            if not chunk:
-                return
-            self.screen += chunk
+        self.screen, state = harness.read_until(
+            self.master, lambda screen: until(CURSOR.sub(b"", screen)), PROMPT_TIMEOUT, self.screen)
+        if state == harness.LATE:
+            self.fail(f"waited {PROMPT_TIMEOUT}s; the screen shows {self.screen!r}")
 
     def session(self, keys):
         """Types each (prompt, keys) pair once the screen ends with its prompt;
