@@ -1,7 +1,7 @@
 // The check of every rounding boundary of the mean, on one core and with no
-// integer wider than 64 bits, so that it builds and runs on every target:
-//   cmake --build build --target midpoints && build/midpoints
-// CI runs it on the native build and on the 32-bit ones.
+// integer wider than 64 bits, so that it builds and runs on every target. It
+// is the CTest test `midpoints`, labelled `mean`, in the builds configured
+// with GEOMEAN_CHECK_MEAN=ON.
 //
 // For every decimal exponent x of a root from 10^0 up to 2^31, and every
 // 6-digit midpoint h = k + 1/2 (k from 10^5 to 10^6 - 1), the root h * s with
@@ -36,7 +36,7 @@
 
 // The program itself, its entry point renamed so that this one can stand.
 #define main geomean_main
-#include "../main.cpp"
+#include "../../main.cpp"
 #undef main
 
 namespace {

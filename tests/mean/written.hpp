@@ -1,7 +1,7 @@
 // What the checks of the mean compare: the text that the stream writes for a
 // mean, and the text of the exact answer, written from its digits alone.
-#ifndef GEOMEAN_BENCH_WRITTEN_HPP
-#define GEOMEAN_BENCH_WRITTEN_HPP
+#ifndef GEOMEAN_TESTS_MEAN_WRITTEN_HPP
+#define GEOMEAN_TESTS_MEAN_WRITTEN_HPP
 
 #include <cstddef>
 #include <cstdint>
