@@ -1,7 +1,10 @@
 // The check of every rounding boundary of the mean, on one core and with no
-// integer wider than 64 bits, so that it builds and runs on every target. It
-// is the CTest test `midpoints`, labelled `mean`, in the builds configured
-// with GEOMEAN_CHECK_MEAN=ON.
+// integer wider than 64 bits, so that it builds and runs on every target.
+// `midpoints X` checks the roots of decimal exponent X alone, and without an
+// argument it checks them all. The builds configured with
+// GEOMEAN_CHECK_MEAN=ON run it as the CTest tests `midpoints-0` to
+// `midpoints-9`, labelled `mean`, one for each exponent, so that CTest
+// spreads it over the cores.
 //
 // For every decimal exponent x of a root from 10^0 up to 2^31, and every
 // 6-digit midpoint h = k + 1/2 (k from 10^5 to 10^6 - 1), the root h * s with
@@ -21,7 +24,7 @@
 //
 // It prints the count of integers and of calls, the differences from the
 // expected answer (the first few written out) and its time, and exits with 1
-// on a difference.
+// on a difference, or with 2 on an argument that is not an exponent.
 
 #include <array>
 #include <chrono>
@@ -108,11 +111,21 @@ struct sweep {
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::size_t first_x = 0;
+    std::size_t last_x = 9;
+    if (argc > 1) {
+        const std::string only = argv[1];
+        if (argc > 2 || only.size() != 1 || only[0] < '0' || only[0] > '9') {
+            std::fprintf(stderr, "usage: midpoints [EXPONENT], EXPONENT from 0 to 9\n");
+            return 2;
+        }
+        first_x = last_x = static_cast<std::size_t>(only[0] - '0');
+    }
     const auto start = std::chrono::steady_clock::now();
     sweep found;
-    for (std::size_t x = 0; x <= 9; ++x) {
+    for (std::size_t x = first_x; x <= last_x; ++x) {
         const int exponent = static_cast<int>(x);
         for (std::uint64_t k = first_k; k <= last_k; ++k) {
             const rounded below{k, exponent};
@@ -156,9 +169,11 @@ int main()
         }
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("midpoints: %llu integers beside every 6-digit midpoint, %llu calls, %llu differ "
-                "from the expected answer (%.1f s)\n",
-                static_cast<unsigned long long>(found.integers),
+    const std::string which =
+        first_x == last_x ? "exponent " + std::to_string(first_x) : "exponents 0 to 9";
+    std::printf("midpoints (%s): %llu integers beside every 6-digit midpoint, %llu calls, %llu "
+                "differ from the expected answer (%.1f s)\n",
+                which.c_str(), static_cast<unsigned long long>(found.integers),
                 static_cast<unsigned long long>(found.calls),
                 static_cast<unsigned long long>(found.differ), took.count());
     for (const auto& line : found.examples) {
