@@ -3,8 +3,8 @@
 // `midpoints X` checks the roots of decimal exponent X alone, and without an
 // argument it checks them all. The builds configured with
 // GEOMEAN_CHECK_MEAN=ON run it as the CTest tests `midpoints-0` to
-// `midpoints-9`, labelled `mean`, one for each exponent, so that CTest
-// spreads it over the cores.
+// `midpoints-9`, labelled `mean`, one for each exponent, so that CTest can
+// spread it over the cores.
 //
 // For every decimal exponent x of a root from 10^0 up to 2^31, and every
 // 6-digit midpoint h = k + 1/2 (k from 10^5 to 10^6 - 1), the root h * s with
