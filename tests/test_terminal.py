@@ -29,6 +29,11 @@ ENTER = b"\r"
 CURSOR = re.compile(rb"\x1b\[\?25[lh]")
 
 
+def shown(screen):
+    """What reached the screen, less the cursor's hide and show sequences."""
+    return CURSOR.sub(b"", screen)
+
+
 def readme_dialogue(path=harness.ROOT / "README.md"):
     """A README's sample dialogue: the lines the terminal shows between the
     shell's command line and the shell's next prompt, which follows the answer
@@ -69,15 +74,11 @@ class Terminal(harness.ProgramTest):
         proc.stderr.close()
         os.close(master)
 
-    def shown(self):
-        """The screen, less the cursor's hide and show sequences."""
-        return CURSOR.sub(b"", self.screen)
-
     def read_screen(self, until):
         """Reads what reaches the screen until `until(screen)` holds or the
         terminal's other side is closed."""
         self.screen, state = harness.read_until(
-            self.master, lambda screen: until(CURSOR.sub(b"", screen)), PROMPT_TIMEOUT, self.screen)
+            self.master, lambda screen: until(shown(screen)), PROMPT_TIMEOUT, self.screen)
         if state == harness.LATE:
             self.fail(f"waited {PROMPT_TIMEOUT}s; the screen shows {self.screen!r}")
 
@@ -91,7 +92,7 @@ class Terminal(harness.ProgramTest):
         self.read_screen(lambda screen: False)
         status = self.proc.wait(PROMPT_TIMEOUT)
         self.assertAnswer(b"", self.proc.stderr.read(), status, b"", "at the terminal")
-        return self.shown()
+        return shown(self.screen)
 
     def check_dialogue(self, lines):
         # Each of the first lines is a prompt and what is typed after it, with
