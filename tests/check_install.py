@@ -4,11 +4,17 @@ prefix, under a DESTDIR as a distribution installs, puts a README that names
 that prefix, whose every path is there, and that says nothing of a tarball;
 deleting the files that install_manifest.txt lists then removes it all.
 
-Usage: check_install.py BUILD_DIR
+The install is of a build of its own in WORK_DIR, configured with the
+options given: an install rewrites its build's install_manifest.txt, and the
+build under test, whose manifest may list what its user installed, is left
+as it was, which this check also checks.
+
+Usage: check_install.py SOURCE_DIR BUILD_DIR WORK_DIR [CMAKE OPTION...]
 """
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,11 +23,25 @@ from pathlib import Path
 PREFIX = "/opt/geomean check"
 
 
-def problems(build):
+def snapshot(build):
+    """Each file of the build under test but the tests' own and CTest's
+    records, with its size, time and bytes."""
+    return {path: (path.stat().st_size, path.stat().st_mtime_ns, path.read_bytes())
+            for path in build.rglob("*")
+            if path.is_file() and path.relative_to(build).parts[0] not in ("tests", "Testing")}
+
+
+def problems(source, build, work, options):
+    shutil.rmtree(work, ignore_errors=True)
+    for command in (["cmake", "-S", str(source), "-B", str(work), *options],
+                    ["cmake", "--build", str(work)]):
+        done = subprocess.run(command, capture_output=True, text=True, check=False)
+        if done.returncode != 0:
+            return [f"{' '.join(command)} failed: {done.stdout}{done.stderr}"]
     found = []
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory(dir=work) as folder:
         root = Path(folder)
-        done = subprocess.run(["cmake", "--install", str(build), "--prefix", PREFIX],
+        done = subprocess.run(["cmake", "--install", str(work), "--prefix", PREFIX],
                               env=dict(os.environ, DESTDIR=folder), capture_output=True,
                               text=True, check=False)
         if done.returncode != 0:
@@ -39,7 +59,7 @@ def problems(build):
         for word in ("tarball", "@", ".deb"):
             if word in text:
                 found.append(f"the README of a source install says {word!r}")
-        listed = (build / "install_manifest.txt").read_text(encoding="utf-8").splitlines()
+        listed = (work / "install_manifest.txt").read_text(encoding="utf-8").splitlines()
         # It lists the paths as installed, without the DESTDIR.
         for path in listed:
             (root / path.lstrip("/")).unlink()
@@ -50,9 +70,16 @@ def problems(build):
 
 
 def main(argv):
-    if len(argv) != 1:
+    if len(argv) < 3:
         sys.exit(__doc__[__doc__.index("Usage:"):].strip())
-    found = problems(Path(argv[0]))
+    source, build, work = (Path(arg).resolve() for arg in argv[:3])
+    before = snapshot(build)
+    found = problems(source, build, work, argv[3:])
+    after = snapshot(build)
+    changed = sorted(str(path.relative_to(build)) for path in set(before) | set(after)
+                     if before.get(path) != after.get(path))
+    if changed:
+        found.append(f"the check changed the build under test: {changed}")
     for problem in found:
         print(problem)
     return 1 if found else 0
