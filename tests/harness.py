@@ -9,6 +9,7 @@ it as skipped rather than passed.
 """
 
 import os
+import pty
 import re
 import selectors
 import shutil
@@ -81,6 +82,21 @@ def installed_readme():
         if os.path.isfile(path):
             return os.path.normpath(path)
     return None
+
+
+def _no_pty():
+    """Why this system gives no pseudo-terminal, as in a chroot without
+    /dev/pts, or None where it does."""
+    try:
+        master, slave = pty.openpty()
+    except OSError as error:
+        return f"no pseudo-terminal here ({error})"
+    os.close(master)
+    os.close(slave)
+    return None
+
+
+NO_PTY = _no_pty()
 
 
 def run(data):

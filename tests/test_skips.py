@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A suite that can run none of its cases reports itself skipped, with its
-reason, never passed: the huge-input suite, run with /proc hidden in a mount
-namespace of its own, cannot measure memory.
+reason, never passed: run where a mount namespace of its own hides what it
+needs, the huge-input suite without /proc to measure memory in, and the
+terminal suite without pseudo-terminals, as in a chroot without /dev/pts.
 """
 
 import os
@@ -10,23 +11,35 @@ import sys
 
 import harness
 
-SUITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "test_huge.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# What is hidden, how, the suite that needs it, and the reason it must give.
+HIDDEN = [
+    ("/proc", "mount -t tmpfs none /proc", "test_huge.py", "needs Linux /proc"),
+    ("pseudo-terminals", "mount -t tmpfs none /dev/pts && mount --bind /dev/null /dev/ptmx",
+     "test_terminal.py", "no pseudo-terminal here"),
+]
 
 
 class SkippedSuite(harness.ProgramTest):
     def test_suite_that_skips_every_case(self):
-        hide = ["unshare", "-m", "sh", "-c", 'mount -t tmpfs none /proc && exec "$0" "$@"']
-        try:
-            probe = subprocess.run(hide + ["true"], capture_output=True, timeout=harness.TIMEOUT)
-        except FileNotFoundError:
-            self.skipTest("no unshare here to hide /proc")
-        if probe.returncode != 0:
-            self.skipTest("no mount namespace here to hide /proc in (unshare -m, as root)")
-        done = subprocess.run(hide + [sys.executable, SUITE, "--", *harness.COMMAND],
-                              capture_output=True, timeout=harness.TIMEOUT, check=False)
-        report = (done.stdout + done.stderr).decode(errors="replace")
-        self.assertEqual(done.returncode, harness.SKIPPED, report)
-        self.assertIn("needs Linux /proc", report)
+        for hidden, mounts, suite, reason in HIDDEN:
+            with self.subTest(hidden=hidden):
+                hide = ["unshare", "-m", "sh", "-c", mounts + ' && exec "$0" "$@"']
+                try:
+                    probe = subprocess.run(hide + ["true"], capture_output=True,
+                                           timeout=harness.TIMEOUT, check=False)
+                except FileNotFoundError:
+                    self.skipTest("no unshare here to hide what a suite needs")
+                if probe.returncode != 0:
+                    self.skipTest(f"no mount namespace here to hide {hidden} in "
+                                  f"(unshare -m, as root)")
+                done = subprocess.run(hide + [sys.executable, os.path.join(HERE, suite), "--",
+                                              *harness.COMMAND],
+                                      capture_output=True, timeout=harness.TIMEOUT, check=False)
+                report = (done.stdout + done.stderr).decode(errors="replace")
+                self.assertEqual(done.returncode, harness.SKIPPED, report)
+                self.assertIn(reason, report)
 
 
 if __name__ == "__main__":

@@ -56,6 +56,7 @@ def windows_dialogue():
     return [line[4:].encode() for line in block[1].splitlines()]
 
 
+@unittest.skipIf(harness.NO_PTY, harness.NO_PTY)
 class Terminal(harness.ProgramTest):
     def start(self):
         master, slave = pty.openpty()
