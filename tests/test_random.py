@@ -5,7 +5,8 @@ computed with integers alone.
 
 The seed is fixed, so that a fault is found on every run or on none; it is
 printed. GEOMEAN_SEED=N runs with another, GEOMEAN_SEED=random with a fresh
-one, and GEOMEAN_RANDOM_RUNS=N sets how many inputs each test tries.
+one, GEOMEAN_RANDOM_RUNS=N sets how many inputs each test tries, and
+GEOMEAN_RANDOM_WORKERS=N on how many programs at once.
 """
 
 import concurrent.futures
@@ -166,13 +167,11 @@ def mean_value(match):
 
 
 def worker_count():
-    """As many as a Debian build allows (parallel=N in DEB_BUILD_OPTIONS),
-    else as the cores this process may run on, which taskset or a container
-    may make fewer than the machine's, and at least 2."""
-    allowed = re.findall(r"(?:^|[\s,])parallel=(\d+)(?=$|[\s,])",
-                         os.environ.get("DEB_BUILD_OPTIONS", ""))
-    if allowed:
-        return max(1, int(allowed[-1]))
+    """GEOMEAN_RANDOM_WORKERS, the cores that CTest gives the suite, else the
+    cores this process may run on, which taskset may make fewer than the
+    machine's; at least 2."""
+    if "GEOMEAN_RANDOM_WORKERS" in os.environ:
+        return max(2, int(os.environ["GEOMEAN_RANDOM_WORKERS"]))
     cores = (len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity")
              else os.cpu_count() or 2)
     return max(2, cores)
