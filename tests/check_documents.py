@@ -8,6 +8,9 @@
   NMU, stable-update or binNMU suffix;
 - README.md names no version of its own, so that the version has one place
   and a new one needs no change to the README;
+- README.md's table of release files names the .deb and the Linux tarball
+  of each target of the table of targets (CMakePresets.json), and no other,
+  and for each .deb the Debian releases that it serves;
 - the Debian copyright file, which must hold the licence's words itself,
   holds LICENSE's copyright line and terms.
 
@@ -20,6 +23,8 @@ import shutil
 import subprocess
 import sys
 from pathlib import Path
+
+import targets
 
 
 # An entry of CHANGELOG: its heading, a blank line, and items.
@@ -80,6 +85,27 @@ def debian_changelog_problems(path, version):
     return []
 
 
+def release_table_problems(source, readme):
+    """What README.md's table of release files says otherwise than the table
+    of targets of the .debs and the Linux tarballs."""
+    table = targets.Targets(source)
+    wanted = {f"geomean_VERSION-1_{arch}.deb":
+              "Debian " + " and ".join(r["version"] for r in table.serves(arch)) + " on "
+              for arch in table.debs().values()}
+    wanted.update({table.tarball(preset, "VERSION") + ".tar.gz": None
+                   for preset in table.packed("tarball")})
+    rows = dict(re.findall(r"^\| `(geomean_VERSION-1_[^`.]+\.deb|geomean-VERSION-Linux-[^`]+)` "
+                           r"\| ([^|]*) \|", readme, re.MULTILINE))
+    found = [f"README.md's table of release files has no row for {name}"
+             for name in sorted(set(wanted) - set(rows))]
+    found += [f"README.md's table of release files names {name}, which no target of "
+              f"CMakePresets.json makes" for name in sorted(set(rows) - set(wanted))]
+    for name, serves in wanted.items():
+        if serves and name in rows and not rows[name].startswith(serves):
+            found.append(f"README.md: {name} is for {rows[name]!r}; it serves {serves}...")
+    return found
+
+
 def problems(source, version):
     found = changelog_problems((source / "CHANGELOG").read_text(encoding="utf-8"), version)
     debian = debian_changelog_problems(source / "debian" / "changelog", version)
@@ -91,6 +117,7 @@ def problems(source, version):
     for name in sorted(set(re.findall(r"geomean[-_]\d+\.\d+\.\d+", readme))):
         found.append(f"README.md names {name}; it names release files with VERSION, "
                      f"so that the version has one place")
+    found += release_table_problems(source, readme)
     licence = (source / "LICENSE").read_text(encoding="utf-8")
     holder = re.search(r"^Copyright \(c\) (.+)$", licence, re.MULTILINE)[1]
     terms = licence.split(f"Copyright (c) {holder}\n\n", 1)[1].strip()
