@@ -12,10 +12,8 @@ manager left running makes every later start of wine's desktop, which a
 console on a terminal needs, wait 10 s for a service that never starts.
 
 Usage: wine.py start|stop PREFIX [WINE]
-       wine.py run PREFIX WINE ARGUMENT...
 `start` makes the prefix if need be, starts a persistent server and boots the
-prefix; `stop` ends the server; `run` runs WINE ARGUMENT... in the prefix.
-WINE is the wine program, `wine` on the PATH by default; its server is the
+prefix; `stop` ends the server. WINE is the wine program, `wine` on the PATH by default; its server is the
 `wineserver` beside it, or else the one on the PATH.
 """
 
@@ -72,8 +70,6 @@ def main(argv):
     if len(argv) >= 2 and argv[0] in ("start", "stop") and len(argv) <= 3:
         (start if argv[0] == "start" else stop)(*argv[1:])
         return 0
-    if len(argv) >= 4 and argv[0] == "run":
-        return subprocess.run(argv[2:], env=environment(argv[1]), check=False).returncode
     sys.stderr.write(__doc__[__doc__.index("Usage:"):])
     return 2
 
