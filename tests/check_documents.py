@@ -10,7 +10,8 @@
   and a new one needs no change to the README;
 - README.md's table of release files names the .deb and the Linux tarball
   of each target of the table of targets (CMakePresets.json), and no other,
-  and for each .deb the Debian releases that it serves;
+  and for each .deb the Debian releases that it serves; its `uname -m`
+  paragraph names the machine of every tarball;
 - the Debian copyright file, which must hold the licence's words itself,
   holds LICENSE's copyright line and terms.
 
@@ -103,6 +104,11 @@ def release_table_problems(source, readme):
     for name, serves in wanted.items():
         if serves and name in rows and not rows[name].startswith(serves):
             found.append(f"README.md: {name} is for {rows[name]!r}; it serves {serves}...")
+    uname = re.search(r"^Elsewhere, `uname -m`.*?\n\n", readme, re.MULTILINE | re.DOTALL)
+    for preset in table.packed("tarball"):
+        machine = table.presets[preset][0]["GEOMEAN_MACHINE"]
+        if not uname or not re.search(rf"\b{re.escape(machine)}\b", uname[0]):
+            found.append(f"README.md's `uname -m` paragraph does not name {machine}")
     return found
 
 
