@@ -8,6 +8,7 @@ terminal suite without pseudo-terminals, as in a chroot without /dev/pts.
 import os
 import subprocess
 import sys
+import unittest
 
 import harness
 
@@ -22,18 +23,21 @@ HIDDEN = [
 
 
 class SkippedSuite(harness.ProgramTest):
+    @classmethod
+    def setUpClass(cls):
+        try:
+            probe = subprocess.run(["unshare", "-m", "true"], capture_output=True,
+                                   timeout=harness.TIMEOUT, check=False)
+        except FileNotFoundError:
+            raise unittest.SkipTest("no unshare here to hide what a suite needs") from None
+        if probe.returncode != 0:
+            raise unittest.SkipTest("no mount namespace here to hide what a suite needs in "
+                                    "(unshare -m, as root)")
+
     def test_suite_that_skips_every_case(self):
         for hidden, mounts, suite, reason in HIDDEN:
             with self.subTest(hidden=hidden):
                 hide = ["unshare", "-m", "sh", "-c", mounts + ' && exec "$0" "$@"']
-                try:
-                    probe = subprocess.run(hide + ["true"], capture_output=True,
-                                           timeout=harness.TIMEOUT, check=False)
-                except FileNotFoundError:
-                    self.skipTest("no unshare here to hide what a suite needs")
-                if probe.returncode != 0:
-                    self.skipTest(f"no mount namespace here to hide {hidden} in "
-                                  f"(unshare -m, as root)")
                 done = subprocess.run(hide + [sys.executable, os.path.join(HERE, suite), "--",
                                               *harness.COMMAND],
                                       capture_output=True, timeout=harness.TIMEOUT, check=False)
