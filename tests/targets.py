@@ -10,7 +10,8 @@ class Targets:
     def __init__(self, source):
         presets = json.loads((Path(source) / "CMakePresets.json").read_text(encoding="utf-8"))
         self.releases = presets["vendor"]["geomean"]["releases"]
-        self.presets = {p["name"]: (p.get("cacheVariables", {}), p.get("vendor", {}).get("geomean", {}))
+        self.presets = {p["name"]: (p.get("cacheVariables", {}),
+                                    p.get("vendor", {}).get("geomean", {}))
                         for p in presets["configurePresets"] if not p.get("hidden")}
 
     def serves(self, arch):
