@@ -1,8 +1,18 @@
-"""The table of targets, CMakePresets.json, as the checks read it: each
+"""The table of targets, CMakePresets.json, as the scripts read it: each
 configure preset with its cacheVariables and vendor.geomean, and the Debian
-releases that the .debs serve."""
+releases that the .debs serve. Run as a program, it prints what the shell
+scripts need of it, one item a line:
+
+Usage: targets.py suites | debs | packed | others | packages [PRESET]
+  suites     the suite of each Debian release
+  debs       ARCH SUITE: each .deb, and the release it is built in
+  packed     PRESET PACKAGE: each preset that ./release packs, and into what
+  others     the presets that ./release does not pack
+  packages   the Debian packages that every preset, or PRESET, needs
+"""
 
 import json
+import sys
 from pathlib import Path
 
 
@@ -33,3 +43,26 @@ class Targets:
     def tarball(self, preset, version):
         """The name of a preset's Linux tarball, which is also its top folder's, with .tar.gz."""
         return f"geomean-{version}-Linux-{self.presets[preset][0]['GEOMEAN_MACHINE']}"
+
+
+def main(argv):
+    table = Targets(Path(__file__).resolve().parent.parent)
+    packed = {name: package for package in ("tarball", "zip") for name in table.packed(package)}
+    if argv == ["suites"]:
+        lines = [r["suite"] for r in table.releases]
+    elif argv == ["debs"]:
+        lines = [f"{arch} {table.serves(arch)[0]['suite']}" for arch in table.debs().values()]
+    elif argv == ["packed"]:
+        lines = [f"{name} {package}" for name, package in packed.items()]
+    elif argv == ["others"]:
+        lines = [name for name in table.presets if name not in packed]
+    elif argv[:1] == ["packages"] and len(argv) <= 2:
+        lines = sorted({package for name, (_, vendor) in table.presets.items()
+                        if argv[1:] in ([], [name]) for package in vendor.get("packages", [])})
+    else:
+        sys.exit(__doc__[__doc__.index("Usage:"):].strip())
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
