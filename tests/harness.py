@@ -8,6 +8,7 @@ A suite whose every case was skipped exits with SKIPPED, so that CTest reports
 it as skipped rather than passed.
 """
 
+import functools
 import os
 import pty
 import re
@@ -84,9 +85,10 @@ def installed_readme():
     return None
 
 
-def _no_pty():
+@functools.lru_cache(maxsize=None)
+def no_pty():
     """Why this system gives no pseudo-terminal, as in a chroot without
-    /dev/pts, or None where it does."""
+    /dev/pts, or None where it does; asked only by the suites that need one."""
     try:
         master, slave = pty.openpty()
     except OSError as error:
@@ -95,8 +97,6 @@ def _no_pty():
     os.close(slave)
     return None
 
-
-NO_PTY = _no_pty()
 
 
 def run(data):

@@ -110,7 +110,7 @@ class StreamFaults(harness.ProgramTest):
             self.assertEqual(out.read(), harness.PROMPTS[:limit])
 
     @unittest.skipIf(harness.under_wine(), "wine's console reads a terminal itself")
-    @unittest.skipIf(harness.NO_PTY, harness.NO_PTY)
+    @unittest.skipIf(harness.no_pty(), harness.no_pty())
     @unittest.skipUnless(READ_SYSCALLS is not None and os.path.exists(f"/proc/{os.getpid()}/syscall"),
                          "needs Linux /proc/PID/syscall, on a machine whose read system call "
                          "this suite knows, to see the program wait")
@@ -140,7 +140,7 @@ class StreamFaults(harness.ProgramTest):
         # of input and keeps it, libstdc++'s loses it. Either is right.
         self.assertIn(out, {harness.PROMPTS + b"Media geometrica=-2", harness.PROMPTS + b"2 0 -1"})
 
-    @unittest.skipIf(harness.NO_PTY, harness.NO_PTY)
+    @unittest.skipIf(harness.no_pty(), harness.no_pty())
     def test_terminal_that_goes_away(self):
         # The terminal is the program's input and output but not its
         # controlling terminal, so closing our end makes the pending read fail

@@ -56,7 +56,7 @@ def windows_dialogue():
     return [line[4:].encode() for line in block[1].splitlines()]
 
 
-@unittest.skipIf(harness.NO_PTY, harness.NO_PTY)
+@unittest.skipIf(harness.no_pty(), harness.no_pty())
 class Terminal(harness.ProgramTest):
     def start(self):
         master, slave = pty.openpty()
