@@ -41,7 +41,7 @@ class Targets:
                 if cache.get("GEOMEAN_PACKAGE") == package]
 
     def tarball(self, preset, version):
-        """The name of a preset's Linux tarball, which is also its top folder's, with .tar.gz."""
+        """The name of a preset's Linux tarball without .tar.gz, which is its top folder's."""
         return f"geomean-{version}-Linux-{self.presets[preset][0]['GEOMEAN_MACHINE']}"
 
 
