@@ -1,6 +1,7 @@
 """The table of targets, CMakePresets.json, as the scripts read it: each
-configure preset with its cacheVariables and vendor.geomean, and the Debian
-releases that the .debs serve. Run as a program, it prints what the shell
+configure preset with its cacheVariables and vendor.geomean, each over its
+bases' as `inherits` names them, and the Debian releases that the .debs
+serve. Run as a program, it prints what the shell
 scripts need of it, one item a line:
 
 Usage: targets.py suites | debs | packed | others | packages [PRESET]
@@ -16,13 +17,28 @@ import sys
 from pathlib import Path
 
 
+def inherited(presets, name, keys):
+    """keys(preset) of the preset `name`, over those of its bases, as CMake
+    merges cacheVariables: its own keys first, then each base's in the
+    order that `inherits` lists them."""
+    preset = presets[name]
+    bases = preset.get("inherits", [])
+    merged = {}
+    for base in reversed([bases] if isinstance(bases, str) else bases):
+        merged.update(inherited(presets, base, keys))
+    merged.update(keys(preset))
+    return merged
+
+
 class Targets:
     def __init__(self, source):
         presets = json.loads((Path(source) / "CMakePresets.json").read_text(encoding="utf-8"))
         self.releases = presets["vendor"]["geomean"]["releases"]
-        self.presets = {p["name"]: (p.get("cacheVariables", {}),
-                                    p.get("vendor", {}).get("geomean", {}))
-                        for p in presets["configurePresets"] if not p.get("hidden")}
+        every = {p["name"]: p for p in presets["configurePresets"]}
+        self.presets = {
+            name: (inherited(every, name, lambda p: p.get("cacheVariables", {})),
+                   inherited(every, name, lambda p: p.get("vendor", {}).get("geomean", {})))
+            for name, p in every.items() if not p.get("hidden")}
 
     def serves(self, arch):
         """The releases that the .deb for `arch` serves: from the oldest with
