@@ -1,8 +1,8 @@
 """The table of targets, CMakePresets.json, as the scripts read it: each
 configure preset with its cacheVariables and vendor.geomean, each over its
 bases' as `inherits` names them, and the Debian releases that the .debs
-serve. Run as a program, it prints what the shell
-scripts need of it, one item a line:
+serve. Run as a program, it prints what the shell scripts need of it, one
+item a line:
 
 Usage: targets.py suites | debs | packed | others | packages [PRESET]
   suites     the suite of each Debian release
