@@ -12,8 +12,6 @@
   of each target of the table of targets (CMakePresets.json), and no other,
   and for each .deb the Debian releases that it serves; its `uname -m`
   paragraph names the machine of every tarball;
-- every Debian file name in README.md has the revision of debian/changelog's
-  latest entry, the one that the release makes;
 - the Debian copyright file, which must hold the licence's words itself,
   holds LICENSE's copyright line and terms.
 
@@ -88,34 +86,22 @@ def debian_changelog_problems(path, version):
     return []
 
 
-def revision(source):
-    """The Debian revision of debian/changelog's latest entry: what follows
-    the last hyphen of its version, as in the release's file names."""
-    heading = (source / "debian" / "changelog").read_text(encoding="utf-8").split("\n", 1)[0]
-    return re.match(r"geomean \((\S+)\)", heading)[1].rsplit("-", 1)[1]
-
-
-def revision_problems(readme, wanted):
-    """The revisions that README.md names other than `wanted`: in a Debian
-    file name, and where it says what the revision is."""
-    named = re.findall(r"geomean_VERSION-(.+?)(?=_|\.dsc|\.debian\.tar\.xz)", readme)
-    named += re.findall(r"`-([^`]+)` is the Debian package's revision", readme)
-    return [f"README.md names the Debian revision {name}; debian/changelog's latest entry "
-            f"makes {wanted}" for name in sorted(set(named) - {wanted})]
-
-
 def release_table_problems(source, readme):
     """What README.md's table of release files says otherwise than the table
-    of targets of the .debs and the Linux tarballs."""
+    of targets of the .debs and the Linux tarballs. The Debian revision in
+    a .deb's name is the release's business: any revision stands here, as
+    Debian's own builds make others (the release check holds it to the
+    release's)."""
     table = targets.Targets(source)
-    debs = f"geomean_VERSION-{revision(source)}_"
-    wanted = {f"{debs}{arch}.deb":
+    wanted = {f"geomean_VERSION-REVISION_{arch}.deb":
               "Debian " + " and ".join(r["version"] for r in table.serves(arch)) + " on "
               for arch in table.debs().values()}
     wanted.update({table.tarball(preset, "VERSION") + ".tar.gz": None
                    for preset in table.packed("tarball")})
-    rows = dict(re.findall(rf"^\| `({re.escape(debs)}[^`.]+\.deb|geomean-VERSION-Linux-[^`]+)` "
-                           r"\| ([^|]*) \|", readme, re.MULTILINE))
+    rows = {re.sub(r"^geomean_VERSION-[^_]+_", "geomean_VERSION-REVISION_", name): serves
+            for name, serves in re.findall(r"^\| `(geomean_VERSION-[^_`]+_[^`.]+\.deb|"
+                                           r"geomean-VERSION-Linux-[^`]+)` \| ([^|]*) \|",
+                                           readme, re.MULTILINE)}
     found = [f"README.md's table of release files has no row for {name}"
              for name in sorted(set(wanted) - set(rows))]
     found += [f"README.md's table of release files names {name}, which no target of "
@@ -142,7 +128,6 @@ def problems(source, version):
     for name in sorted(set(re.findall(r"geomean[-_]\d+\.\d+\.\d+", readme))):
         found.append(f"README.md names {name}; it names release files with VERSION, "
                      f"so that the version has one place")
-    found += revision_problems(readme, revision(source))
     found += release_table_problems(source, readme)
     licence = (source / "LICENSE").read_text(encoding="utf-8")
     holder = re.search(r"^Copyright \(c\) (.+)$", licence, re.MULTILINE)[1]

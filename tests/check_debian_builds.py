@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The test `documents` passes in every build that Debian makes under a
+revision of its own, with README.md and the other documents as upstream
+wrote them: a binNMU, a stable update, a non-maintainer upload and a
+second revision. Each case puts Debian's entry at the top of a copy of
+debian/changelog and checks the copy. An entry for another upstream
+version still fails it.
+
+Usage: check_debian_builds.py SOURCE_DIR VERSION
+"""
+
+import shutil
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import check_documents
+
+# The files that the test `documents` reads.
+DOCUMENTS = ["CHANGELOG", "README.md", "LICENSE", "CMakePresets.json", "debian/changelog",
+             "debian/copyright"]
+# Debian's entry of each kind, as its tools write it: REVISION follows the
+# upstream version.
+ENTRIES = {
+    "binNMU (sbuild --make-binNMU)": ("-1+b1", "trixie; urgency=low, binary-only=yes",
+                                      "Binary-only non-maintainer upload for amd64."),
+    "stable update (dch -v VERSION-1+deb13u1)": ("-1+deb13u1", "trixie; urgency=medium",
+                                                 "Fix a bug in Debian 13."),
+    "non-maintainer upload (dch --nmu)": ("-1.1", "unstable; urgency=medium",
+                                          "Non-maintainer upload."),
+    "second revision (dch -v VERSION-2)": ("-2", "unstable; urgency=medium",
+                                           "Mend the packaging."),
+}
+
+
+def entry(version, distribution, item):
+    return (f"geomean ({version}) {distribution}\n\n  * {item}\n\n"
+            f" -- A Debian Developer <developer@debian.example>  Sat, 02 Jan 2027 12:00:00 +0000\n\n")
+
+
+class DebianBuilds(unittest.TestCase):
+    def problems(self, top):
+        """What the test `documents` says of the source with `top` at the
+        head of debian/changelog."""
+        with tempfile.TemporaryDirectory() as folder:
+            copy = Path(folder)
+            for name in DOCUMENTS:
+                (copy / name).parent.mkdir(exist_ok=True)
+                shutil.copy(SOURCE / name, copy / name)
+            changelog = copy / "debian" / "changelog"
+            changelog.write_text(top + changelog.read_text(encoding="utf-8"), encoding="utf-8")
+            return check_documents.problems(copy, VERSION)
+
+    def test_debian_revisions_pass(self):
+        for kind, (revision, distribution, item) in ENTRIES.items():
+            with self.subTest(kind):
+                self.assertEqual(self.problems(entry(VERSION + revision, distribution, item)), [])
+
+    def test_another_upstream_version_fails(self):
+        if shutil.which("dpkg-parsechangelog") is None:
+            self.skipTest("no dpkg-parsechangelog here (package dpkg-dev) to read the version")
+        found = self.problems(entry("99.0.0-1", "unstable; urgency=medium", "New upstream."))
+        self.assertTrue(any("99.0.0-1" in problem for problem in found), found)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__[__doc__.index("Usage:"):].strip())
+    SOURCE, VERSION = Path(sys.argv[1]), sys.argv[2]
+    unittest.main(argv=sys.argv[:1])
