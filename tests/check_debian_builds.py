@@ -35,8 +35,8 @@ ENTRIES = {
 
 
 def entry(version, distribution, item):
-    return (f"geomean ({version}) {distribution}\n\n  * {item}\n\n"
-            f" -- A Debian Developer <developer@debian.example>  Sat, 02 Jan 2027 12:00:00 +0000\n\n")
+    return (f"geomean ({version}) {distribution}\n\n  * {item}\n\n -- A Debian Developer "
+            f"<developer@debian.example>  Sat, 02 Jan 2027 12:00:00 +0000\n\n")
 
 
 class DebianBuilds(unittest.TestCase):

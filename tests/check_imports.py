@@ -15,10 +15,12 @@ SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdl
 def problems(objdump, program):
     """What keeps `program` from being a 32-bit console program that needs
     only Windows' own DLLs; empty if nothing."""
-    headers = subprocess.run([objdump, "-p", program], capture_output=True, text=True,
-                             check=True).stdout
-    if "PE32+" in headers or "file format pei-i386" not in headers:
-        return [f"{program} is not a 32-bit x86 PE executable"]
+    # A 32-bit objdump does not know a 64-bit PE: it fails, saying why.
+    done = subprocess.run([objdump, "-p", program], capture_output=True, text=True, check=False)
+    headers = done.stdout
+    if done.returncode != 0 or "PE32+" in headers or "file format pei-i386" not in headers:
+        why = done.stderr.strip() or headers.strip().split("\n", 1)[0]
+        return [f"{program} is not a 32-bit x86 PE executable: {why}"]
     found = []
     if not re.search(r"^Subsystem\s+0+3\b", headers, re.MULTILINE):
         found.append(f"{program} is not a console program")
