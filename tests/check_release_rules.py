@@ -24,9 +24,9 @@ import targets
 
 
 def load(path):
+    """The release check as a module: its file has no .py to import by."""
     loader = importlib.machinery.SourceFileLoader("check_release", str(path))
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
     loader.exec_module(module)
     return module
 
