@@ -9,8 +9,8 @@
 - README.md names no version of its own, so that the version has one place
   and a new one needs no change to the README;
 - README.md's table of release files names the .deb and the Linux tarball
-  of each target of the table of targets (CMakePresets.json), and no other,
-  and for each .deb the Debian releases that it serves; its `uname -m`
+  of each target of the table of targets (CMakePresets.json), and no other.
+  For each .deb it names the Debian releases that it serves. Its `uname -m`
   paragraph names the machine of every tarball;
 - the Debian copyright file, which must hold the licence's words itself,
   holds LICENSE's copyright line and terms.
