@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""A source install reads right where it lands: `cmake --install` into a
+"""A source install reads right where it lands. `cmake --install` into a
 prefix, under a DESTDIR as a distribution installs, puts a README that names
-that prefix, whose every path is there, and that says nothing of a tarball;
-deleting the files that install_manifest.txt lists then removes it all.
+that prefix. Its every path is there, and it says nothing of a tarball.
+Deleting the files that install_manifest.txt lists then removes it all.
 
 The install is of a build of its own in WORK_DIR, configured with the
-options given: an install rewrites its build's install_manifest.txt, and the
+options given: an install rewrites its build's install_manifest.txt. The
 build under test, whose manifest may list what its user installed, is left
 as it was, which this check also checks.
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The table of targets reads a preset through its bases as CMake does: a
+"""The table of targets reads a preset through its bases as CMake does. A
 target whose keys come from hidden bases is packed, packaged and named
-like the same target written out in full, and a preset's own keys win
-over its bases', an earlier base's over a later one's. The new target that
+like the same target written out in full. A preset's own keys win over its
+bases', and an earlier base's over a later one's. The new target that
 CONTRIBUTING.md shows, added to CMakePresets.json, ships its tarball.
 
 Usage: check_targets.py

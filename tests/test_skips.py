@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A suite that can run none of its cases reports itself skipped, with its
-reason, never passed: run where a mount namespace of its own hides what it
-needs, the huge-input suite without /proc to measure memory in, and the
-terminal suite without pseudo-terminals, as in a chroot without /dev/pts.
+reason, never passed. Each runs where a mount namespace of its own hides
+what it needs: the huge-input suite without /proc to measure memory in,
+and the terminal suite without pseudo-terminals, as in a chroot without
+/dev/pts.
 """
 
 import os

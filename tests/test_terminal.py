@@ -5,9 +5,9 @@ sample dialogue of the user's document byte for byte. The key that ends the
 input early does so: Ctrl-D on Linux, Ctrl-Z and then Enter on Windows.
 
 The Windows program runs under wine on a terminal in raw mode, as a Windows
-console host reads keys: wine's console then echoes what is typed, and the
-only bytes it adds are the cursor's hide and show sequences around each
-write, which are taken out. Any other escape sequence stays in the screen and
+console host reads keys. wine's console then echoes what is typed. The only
+bytes it adds are the cursor's hide and show sequences around each write,
+which are taken out. Any other escape sequence stays in the screen and
 fails the comparison.
 """
 

@@ -3,13 +3,13 @@
 environment, and the start and end of a wine session.
 
 No debug chatter on standard error, and the mono and gecko installers are
-never wanted. One wine server serves every run of a session, and it and the
+never wanted. One wine server serves every run of a session. It and the
 services that the boot starts have their output away from the caller's
 pipes: a wine process left holding a pipe keeps its reader waiting after the
-program has ended. The first wine command in an empty prefix boots it; a
-`wineboot --init` there would boot it a second time, and the second service
-manager left running makes every later start of wine's desktop, which a
-console on a terminal needs, wait 10 s for a service that never starts.
+program has ended. The first wine command in an empty prefix boots it. A
+`wineboot --init` there would boot it a second time. The second service
+manager, left running, makes every later start of wine's desktop wait 10 s
+for a service that never starts; a console on a terminal needs that desktop.
 
 Usage: wine.py start|stop PREFIX [WINE]
 `start` makes the prefix if need be, starts a persistent server and boots the
