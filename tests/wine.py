@@ -10,6 +10,9 @@ program has ended. The first wine command in an empty prefix boots it. A
 `wineboot --init` there would boot it a second time. The second service
 manager, left running, makes every later start of wine's desktop wait 10 s
 for a service that never starts; a console on a terminal needs that desktop.
+Debian's wine keeps its server's socket in a new folder of TMPDIR, which
+stays after the server ends. With TMPDIR the prefix, it goes with the
+prefix, in the build's folder.
 
 Usage: wine.py start|stop PREFIX [WINE]
 `start` makes the prefix if need be, starts a persistent server and boots the
@@ -28,12 +31,15 @@ QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 def environment(prefix=None):
     """The process's environment with wine kept quiet, and in `prefix` where
-    one is given."""
+    one is given. Where the prefix is a folder, it is TMPDIR too."""
     env = dict(os.environ)
     for name, value in QUIET.items():
         env.setdefault(name, value)
     if prefix is not None:
         env["WINEPREFIX"] = os.path.abspath(prefix)
+    if os.path.isdir(env.get("WINEPREFIX", "")):
+        # Every wine process of the prefix must look for the server there.
+        env["TMPDIR"] = os.path.abspath(env["WINEPREFIX"])
     return env
 
 
