@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""A wine session, as the suites and the release check start one, leaves
-nothing in the caller's TMPDIR. With TMPDIR an empty folder, it starts a
-server in a new prefix, boots it, runs the program once and ends the
-server. The folder must stay empty.
+"""Wine sessions, as the suites and the release check start them, leave
+nothing in the caller's TMPDIR or HOME. With both of them empty folders,
+it runs two sessions in one prefix, as two runs of CTest do. Each starts a
+server, boots the prefix, runs the program once and ends the server. The
+first makes the prefix; the second finds it made, which is when wine
+writes its menus into HOME. Both folders must stay empty.
 
 Usage: check_wine_session.py FOLDER WINE PROGRAM.exe
-FOLDER is made afresh; it holds the prefix and the TMPDIR.
+FOLDER is made afresh; it holds the prefix, the TMPDIR and the HOME.
 """
 
 import os
@@ -19,21 +21,26 @@ import wine
 def main():
     folder, program = sys.argv[1], sys.argv[2:]
     shutil.rmtree(folder, ignore_errors=True)
-    tmp, prefix = os.path.join(folder, "tmp"), os.path.join(folder, "prefix")
-    os.makedirs(tmp)
-    os.environ["TMPDIR"] = tmp
-    env = wine.start(prefix, program[0])
-    try:
-        done = subprocess.run(program, input=b"2 -3 5", capture_output=True, env=env,
-                              timeout=120, check=False)
-    finally:
-        wine.stop(prefix, program[0])
-    if done.stdout != b"a=b=c=Media geometrica=-3.10723":
-        sys.exit(f"the session's program answered {done.stdout!r}, stderr {done.stderr!r}")
-    left = os.listdir(tmp)
-    if left:
-        sys.exit(f"the wine session left {sorted(left)} in its TMPDIR {tmp}")
-    print("the wine session left nothing in its TMPDIR")
+    prefix = os.path.join(folder, "prefix")
+    callers = {name: os.path.join(folder, name.lower()) for name in ("TMPDIR", "HOME")}
+    for name, path in callers.items():
+        os.makedirs(path)
+        os.environ[name] = path
+    for session in ("first", "second"):
+        env = wine.start(prefix, program[0])
+        try:
+            done = subprocess.run(program, input=b"2 -3 5", capture_output=True, env=env,
+                                  timeout=120, check=False)
+        finally:
+            wine.stop(prefix, program[0])
+        if done.stdout != b"a=b=c=Media geometrica=-3.10723":
+            sys.exit(f"the {session} session's program answered {done.stdout!r}, "
+                     f"stderr {done.stderr!r}")
+        for name, path in callers.items():
+            left = sorted(os.listdir(path))
+            if left:
+                sys.exit(f"the {session} wine session left {left} in its {name}, {path}")
+    print("two wine sessions left nothing in their TMPDIR or HOME")
 
 
 if __name__ == "__main__":

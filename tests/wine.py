@@ -3,21 +3,24 @@
 environment, and the start and end of a wine session.
 
 No debug chatter on standard error, and the mono and gecko installers are
-never wanted. One wine server serves every run of a session. It and the
-services that the boot starts have their output away from the caller's
+never wanted. Nor are wine's menus, which it writes into HOME when it boots
+a prefix made before. One wine server serves every run of a session. It and
+the services that the boot starts have their output away from the caller's
 pipes: a wine process left holding a pipe keeps its reader waiting after the
 program has ended. The first wine command in an empty prefix boots it. A
 `wineboot --init` there would boot it a second time. The second service
 manager, left running, makes every later start of wine's desktop wait 10 s
 for a service that never starts; a console on a terminal needs that desktop.
+
 Debian's wine keeps its server's socket in a new folder of TMPDIR, which
 stays after the server ends. With TMPDIR the prefix, it goes with the
 prefix, in the build's folder.
 
 Usage: wine.py start|stop PREFIX [WINE]
 `start` makes the prefix if need be, starts a persistent server and boots the
-prefix; `stop` ends the server. WINE is the wine program, `wine` on the PATH by default; its server is the
-`wineserver` beside it, or else the one on the PATH.
+prefix; `stop` ends the server. WINE is the wine program, `wine` on the PATH
+by default; its server is the `wineserver` beside it, or else the one on the
+PATH.
 """
 
 import os
@@ -26,7 +29,7 @@ import subprocess
 import sys
 import tempfile
 
-QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
 
 
 def environment(prefix=None):
