@@ -3,8 +3,9 @@
 cannot show them at will:
 
 - README.md's table of release files against the files of a release: it
-  passes the release that the table of targets makes, with README's Debian
-  revision; a release of another revision fails, naming the rows.
+  passes the release that the table of targets makes, with the Debian
+  revision that README names, whichever that is; a release of another
+  revision fails, naming the rows.
 - A run in a release's tree that the mirror made impossible is a skip only
   beside a run in another release's tree. A .deb that ran in no tree
   fails, and so does the control without libstdc++6.
@@ -14,6 +15,7 @@ Usage: check_release_rules.py SOURCE_DIR VERSION
 
 import importlib.machinery
 import importlib.util
+import re
 import sys
 import tempfile
 import types
@@ -21,6 +23,7 @@ import unittest
 from pathlib import Path
 
 import targets
+from check_debian_builds import next_revision
 
 
 def load(path):
@@ -31,19 +34,29 @@ def load(path):
     return module
 
 
+def with_revision(check, readme, revision):
+    """README.md with its Debian file names moved to `revision`, as
+    CONTRIBUTING.md says for a new revision; `check` reads the one it has."""
+    said = re.escape(check.REVISION_SAID.search(readme)[1])
+    return re.sub(rf"(?<=geomean_VERSION-){said}(?=[_.])|(?<=`-){said}(?=` is the Debian)",
+                  revision, readme)
+
+
 class ReadmeTable(unittest.TestCase):
-    def problems(self, revision, readme_revision="1"):
+    def setUp(self):
+        self.readme = (SOURCE / "README.md").read_text(encoding="utf-8")
+        self.revision = CHECK.REVISION_SAID.search(self.readme)[1]
+        self.other = next_revision(self.revision)
+
+    def problems(self, revision, readme_revision):
         """The table check on a release of `revision`, whose README names
         its files with `readme_revision`."""
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder)
             (root / "dist").mkdir()
             (root / "source").mkdir()
-            readme = (SOURCE / "README.md").read_text(encoding="utf-8")
             (root / "source" / "README.md").write_text(
-                readme.replace("geomean_VERSION-1", f"geomean_VERSION-{readme_revision}")
-                .replace("`-1` is the Debian", f"`-{readme_revision}` is the Debian"),
-                encoding="utf-8")
+                with_revision(CHECK, self.readme, readme_revision), encoding="utf-8")
             release = types.SimpleNamespace(
                 dist=root / "dist", source=root / "source", version=VERSION,
                 debian=f"geomean_{VERSION}-{revision}", table=targets.Targets(SOURCE),
@@ -53,16 +66,19 @@ class ReadmeTable(unittest.TestCase):
             return CHECK.check_readme_table(release)
 
     def test_the_release_of_readmes_revision_passes(self):
-        self.assertEqual(self.problems("1"), [])
-        self.assertEqual(self.problems("2", readme_revision="2"), [])
+        for revision in (self.revision, self.other):
+            with self.subTest(revision):
+                self.assertEqual(self.problems(revision, revision), [])
 
     def test_another_revision_fails_naming_the_rows(self):
-        found = "\n".join(self.problems("2"))
-        for said in ("row `geomean_VERSION-1_amd64.deb`", "row `geomean_VERSION-1.dsc`",
-                     "row `geomean_VERSION-1_ARCH.buildinfo`", "the Debian revision is 1"):
+        found = "\n".join(self.problems(self.other, self.revision))
+        for said in (f"row `geomean_VERSION-{self.revision}_amd64.deb`",
+                     f"row `geomean_VERSION-{self.revision}.dsc`",
+                     f"row `geomean_VERSION-{self.revision}_ARCH.buildinfo`",
+                     f"the Debian revision is {self.revision}",
+                     f"no row for geomean_{VERSION}-{self.other}_riscv64.deb"):
             with self.subTest(said):
                 self.assertIn(said, found)
-        self.assertIn(f"no row for geomean_{VERSION}-2_riscv64.deb", found)
 
 
 SKIP = "mirror lacks a file"
