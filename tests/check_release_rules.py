@@ -18,7 +18,6 @@ import importlib.util
 import re
 import sys
 import tempfile
-import types
 import unittest
 from pathlib import Path
 
@@ -57,11 +56,13 @@ class ReadmeTable(unittest.TestCase):
             (root / "source").mkdir()
             (root / "source" / "README.md").write_text(
                 with_revision(CHECK, self.readme, readme_revision), encoding="utf-8")
-            release = types.SimpleNamespace(
+            # A release of the check's, without the source tarball it reads.
+            release = object.__new__(CHECK.Release)
+            vars(release).update(
                 dist=root / "dist", source=root / "source", version=VERSION,
                 debian=f"geomean_{VERSION}-{revision}", table=targets.Targets(SOURCE),
                 source_tarball=root / f"geomean-{VERSION}.tar.gz")
-            for name in CHECK.Release.expected(release):
+            for name in release.expected():
                 (release.dist / name).touch()
             return CHECK.check_readme_table(release)
 
