@@ -4,12 +4,12 @@ bases' as `inherits` names them, and the Debian releases that the .debs
 serve. Run as a program, it prints what the shell scripts need of it, one
 item a line:
 
-Usage: targets.py suites | debs | packed | others | packages [PRESET]
+Usage: targets.py suites | debs | packed | others | packages [PRESET...]
   suites     the suite of each Debian release
   debs       ARCH SUITE: each .deb, and the release it is built in
   packed     PRESET PACKAGE: each preset that ./release packs, and into what
   others     the presets that ./release does not pack
-  packages   the Debian packages that every preset, or PRESET, needs
+  packages   the Debian packages that every preset, or each PRESET, needs
 """
 
 import json
@@ -72,9 +72,9 @@ def main(argv):
         lines = [f"{name} {package}" for name, package in packed.items()]
     elif argv == ["others"]:
         lines = [name for name in table.presets if name not in packed]
-    elif argv[:1] == ["packages"] and len(argv) <= 2:
+    elif argv[:1] == ["packages"]:
         lines = sorted({package for name, (_, vendor) in table.presets.items()
-                        if argv[1:] in ([], [name]) for package in vendor.get("packages", [])})
+                        if name in (argv[1:] or [name]) for package in vendor.get("packages", [])})
     else:
         sys.exit(__doc__[__doc__.index("Usage:"):].strip())
     print("\n".join(lines))
