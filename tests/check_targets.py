@@ -3,7 +3,9 @@
 target whose keys come from hidden bases is packed, packaged and named
 like the same target written out in full. A preset's own keys win over its
 bases', and an earlier base's over a later one's. The new target that
-CONTRIBUTING.md shows, added to CMakePresets.json, ships its tarball.
+CONTRIBUTING.md shows, added to CMakePresets.json, ships its tarball. Each
+Linux program that ships names qemu's machine and its oldest processor,
+which the release check runs it on.
 
 Usage: check_targets.py
 """
@@ -76,6 +78,14 @@ class Inherits(unittest.TestCase):
         self.assertEqual(table.tarball(example["name"], "1.0.0"),
                          f"geomean-1.0.0-Linux-{example['cacheVariables']['GEOMEAN_MACHINE']}")
         self.assertEqual(table.presets[example["name"]][0]["CMAKE_BUILD_TYPE"], "Release")
+
+
+class Machines(unittest.TestCase):
+    def test_each_program_names_its_oldest_machine(self):
+        table = targets.Targets(ROOT)
+        for name in set(table.packed("tarball")) | set(table.debs()):
+            cache = table.presets[name][0]
+            self.assertTrue(cache.get("GEOMEAN_QEMU") and cache.get("GEOMEAN_QEMU_CPU"), name)
 
 
 if __name__ == "__main__":
