@@ -5,7 +5,8 @@ like the same target written out in full. A preset's own keys win over its
 bases', and an earlier base's over a later one's. The new target that
 CONTRIBUTING.md shows, added to CMakePresets.json, ships its tarball. Each
 Linux program that ships names qemu's machine and its oldest processor,
-which the release check runs it on.
+and the Windows one the oldest Windows, which the release check runs and
+reads them on.
 
 Usage: check_targets.py
 """
@@ -86,6 +87,8 @@ class Machines(unittest.TestCase):
         for name in set(table.packed("tarball")) | set(table.debs()):
             cache = table.presets[name][0]
             self.assertTrue(cache.get("GEOMEAN_QEMU") and cache.get("GEOMEAN_QEMU_CPU"), name)
+        for name in table.packed("zip"):
+            self.assertRegex(table.presets[name][0].get("GEOMEAN_WINDOWS", ""), r"^\d+\.\d+$")
 
 
 if __name__ == "__main__":
