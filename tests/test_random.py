@@ -7,6 +7,11 @@ The seed is fixed, so that a fault is found on every run or on none; it is
 printed. GEOMEAN_SEED=N runs with another, GEOMEAN_SEED=random with a fresh
 one, GEOMEAN_RANDOM_RUNS=N sets how many inputs each test tries, and
 GEOMEAN_RANDOM_WORKERS=N on how many programs at once.
+
+Each test tries 2000 inputs, or 250 where the program runs through an
+emulator (qemu-user, wine): there each start costs tens of milliseconds.
+The parsing and arithmetic are the same code as in a native build, which
+tries the full count.
 """
 
 import concurrent.futures
@@ -18,7 +23,8 @@ from fractions import Fraction
 import harness
 
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
-RUNS = int(os.environ.get("GEOMEAN_RANDOM_RUNS", "2000"))
+# An emulator's name and options stand before the program in the command.
+RUNS = int(os.environ.get("GEOMEAN_RANDOM_RUNS", "250" if len(harness.COMMAND) > 1 else "2000"))
 _SEED = os.environ.get("GEOMEAN_SEED", "20261220")
 SEED = random.SystemRandom().randrange(2**32) if _SEED == "random" else int(_SEED)
 
