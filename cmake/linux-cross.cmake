@@ -1,9 +1,9 @@
 # Linux on another machine, with one of Debian's cross compilers, whose
 # programs run here through qemu-user (package qemu-user). The preset gives,
 # as cache variables, GEOMEAN_TRIPLET (the compiler's triplet, whose first
-# field is the processor), GEOMEAN_QEMU (qemu-user's name of the machine) and,
-# where the emulated processor must be an older one than qemu's default,
-# GEOMEAN_QEMU_CPU.
+# field is the processor), GEOMEAN_QEMU (qemu-user's name of the machine) and
+# GEOMEAN_QEMU_CPU, the oldest processor that the release file promises,
+# which the suites then run on.
 if(NOT GEOMEAN_TRIPLET OR NOT GEOMEAN_QEMU)
   message(FATAL_ERROR "cmake/linux-cross.cmake needs -DGEOMEAN_TRIPLET=... and -DGEOMEAN_QEMU=..., as the linux-* presets give")
 endif()
