@@ -11,7 +11,8 @@
 - README.md's table of release files names the .deb and the Linux tarball
   of each target of the table of targets (CMakePresets.json), and no other.
   For each .deb it names the Debian releases that it serves. Its `uname -m`
-  paragraph names the machine of every tarball;
+  paragraph names the machine of every tarball. The packages that it names
+  for making a release are the table's;
 - the Debian copyright file, which must hold the licence's words itself,
   holds LICENSE's copyright line and terms.
 
@@ -109,6 +110,10 @@ def release_table_problems(source, readme):
     for name, serves in wanted.items():
         if serves and name in rows and not rows[name].startswith(serves):
             found.append(f"README.md: {name} is for {rows[name]!r}; it serves {serves}...")
+    install = re.findall(r"^sudo apt-get install (mmdebstrap .*)$", readme, re.MULTILINE)
+    if install != [" ".join(table.host["release"])]:
+        found.append(f"README.md's packages for a release are {install}, not the table's "
+                     f"{' '.join(table.host['release'])}")
     uname = re.search(r"^Elsewhere, `uname -m`.*?\n\n", readme, re.MULTILINE | re.DOTALL)
     for preset in table.packed("tarball"):
         machine = table.presets[preset][0]["GEOMEAN_MACHINE"]

@@ -1,15 +1,16 @@
 """The table of targets, CMakePresets.json, as the scripts read it: each
 configure preset with its cacheVariables and vendor.geomean, each over its
 bases' as `inherits` names them, and the Debian releases that the .debs
-serve. Run as a program, it prints what the shell scripts need of it, one
-item a line:
+serve, and the packages of a host that makes a release. Run as a program,
+it prints what the shell scripts need of it, one item a line:
 
-Usage: targets.py suites | debs | packed | others | packages [PRESET...]
+Usage: targets.py suites | debs | packed | others | packages [PRESET...] | host USE...
   suites     the suite of each Debian release
   debs       ARCH SUITE: each .deb, and the release it is built in
   packed     PRESET PACKAGE: each preset that ./release packs, and into what
   others     the presets that ./release does not pack
   packages   the Debian packages that every preset, or each PRESET, needs
+  host       the Debian packages that a host needs for each USE: release
 """
 
 import json
@@ -34,6 +35,7 @@ class Targets:
     def __init__(self, source):
         presets = json.loads((Path(source) / "CMakePresets.json").read_text(encoding="utf-8"))
         self.releases = presets["vendor"]["geomean"]["releases"]
+        self.host = presets["vendor"]["geomean"].get("host", {})
         every = {p["name"]: p for p in presets["configurePresets"]}
         self.presets = {
             name: (inherited(every, name, lambda p: p.get("cacheVariables", {})),
@@ -75,6 +77,8 @@ def main(argv):
     elif argv[:1] == ["packages"]:
         lines = sorted({package for name, (_, vendor) in table.presets.items()
                         if name in (argv[1:] or [name]) for package in vendor.get("packages", [])})
+    elif argv[:1] == ["host"] and len(argv) > 1 and set(argv[1:]) <= set(table.host):
+        lines = [package for use in argv[1:] for package in table.host[use]]
     else:
         sys.exit(__doc__[__doc__.index("Usage:"):].strip())
     print("\n".join(lines))
