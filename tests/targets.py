@@ -10,7 +10,8 @@ Usage: targets.py suites | debs | packed | others | packages [PRESET...] | host 
   packed     PRESET PACKAGE: each preset that ./release packs, and into what
   others     the presets that ./release does not pack
   packages   the Debian packages that every preset, or each PRESET, needs
-  host       the Debian packages that a host needs for each USE: release
+  host       the Debian packages that a host needs for each USE: release,
+             second-build
 """
 
 import json
