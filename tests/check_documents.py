@@ -110,7 +110,7 @@ def release_table_problems(source, readme):
     for name, serves in wanted.items():
         if serves and name in rows and not rows[name].startswith(serves):
             found.append(f"README.md: {name} is for {rows[name]!r}; it serves {serves}...")
-    install = re.findall(r"^sudo apt-get install (mmdebstrap .*)$", readme, re.MULTILINE)
+    install = re.findall(r"^sudo apt-get install ([^.\n]*)$", readme, re.MULTILINE)
     if install != [" ".join(table.host["release"])]:
         found.append(f"README.md's packages for a release are {install}, not the table's "
                      f"{' '.join(table.host['release'])}")
