@@ -25,10 +25,12 @@ PREFIX = "/opt/geomean check"
 
 def snapshot(build):
     """Each file of the build under test but the tests' own and CTest's
-    records, with its size, time and bytes."""
+    records, with its size, time and bytes. It walks no folder of theirs,
+    which other tests change meanwhile."""
+    paths = [path for top in build.iterdir() if top.name not in ("tests", "Testing")
+             for path in [top, *top.rglob("*")]]
     return {path: (path.stat().st_size, path.stat().st_mtime_ns, path.read_bytes())
-            for path in build.rglob("*")
-            if path.is_file() and path.relative_to(build).parts[0] not in ("tests", "Testing")}
+            for path in paths if path.is_file()}
 
 
 def problems(source, build, work, options):
