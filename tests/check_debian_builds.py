@@ -20,7 +20,7 @@ import check_documents
 
 # The files that the test `documents` reads.
 DOCUMENTS = ["CHANGELOG", "README.md", "LICENSE", "CMakePresets.json", "debian/changelog",
-             "debian/copyright"]
+             "debian/copyright", "debian/tests/control", "CONTRIBUTING.md"]
 
 
 def latest(changelog):

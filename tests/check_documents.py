@@ -13,6 +13,9 @@
   For each .deb it names the Debian releases that it serves. Its `uname -m`
   paragraph names the machine of every tarball. The packages that it names
   for making a release are the table's;
+- CONTRIBUTING.md's map of the release files names the same files as
+  README.md's table, each made by a job that ./release runs;
+- debian/tests/control tries the sample dialogue of the table of targets;
 - the Debian copyright file, which must hold the licence's words itself,
   holds LICENSE's copyright line and terms.
 
@@ -87,6 +90,27 @@ def debian_changelog_problems(path, version):
     return []
 
 
+# README.md's sentence that names the Debian revision of its file names.
+REVISION_SAID = re.compile(r"`-([^`]+)` is the Debian package's revision")
+
+
+def release_rows(readme):
+    """README.md's table of release files: (the file names of a row, what
+    the row says it is for) each."""
+    table = re.search(r"^\| file \| for \| holds \|\n\|[-|]+\|\n((?:\|.*\n)+)", readme,
+                      re.MULTILINE)
+    return [(re.findall(r"`([^`]+)`", row.split("|")[1]), row.split("|")[2].strip())
+            for row in (table[1].splitlines() if table else [])]
+
+
+def release_files(readme, debs, version="VERSION"):
+    """{file name: its pattern in README.md's table of release files}, with
+    VERSION as `version` and ARCH as each of `debs`."""
+    return {pattern.replace("VERSION", version).replace("ARCH", arch): pattern
+            for patterns, _ in release_rows(readme) for pattern in patterns
+            for arch in (debs if "ARCH" in pattern else ["ARCH"])}
+
+
 def release_table_problems(source, readme):
     """What README.md's table of release files says otherwise than the table
     of targets of the .debs and the Linux tarballs. The Debian revision in
@@ -100,9 +124,8 @@ def release_table_problems(source, readme):
     wanted.update({table.tarball(preset, "VERSION") + ".tar.gz": None
                    for preset in table.packed("tarball")})
     rows = {re.sub(r"^geomean_VERSION-[^_]+_", "geomean_VERSION-REVISION_", name): serves
-            for name, serves in re.findall(r"^\| `(geomean_VERSION-[^_`]+_[^`.]+\.deb|"
-                                           r"geomean-VERSION-Linux-[^`]+)` \| ([^|]*) \|",
-                                           readme, re.MULTILINE)}
+            for names, serves in release_rows(readme) for name in names
+            if re.fullmatch(r"geomean_VERSION-[^_]+_[^.]+\.deb|geomean-VERSION-Linux-.+", name)}
     found = [f"README.md's table of release files has no row for {name}"
              for name in sorted(set(wanted) - set(rows))]
     found += [f"README.md's table of release files names {name}, which no target of "
@@ -122,6 +145,48 @@ def release_table_problems(source, readme):
     return found
 
 
+def map_problems(source, readme):
+    """What CONTRIBUTING.md's map of the release files says otherwise than
+    README.md's table: the same files, with REVISION as README's revision,
+    ARCH each .deb's and MACHINE each tarball's. A row with ARCH is made by
+    the job `deb-ARCH`, one with MACHINE by the job `PRESET`, its preset's;
+    the others by `source` or the zip's preset, or at ./release's end."""
+    table = targets.Targets(source)
+    contributing = (source / "CONTRIBUTING.md").read_text(encoding="utf-8")
+    rows = re.search(r"^\| file \| job \| where \| judged by \|\n\|[-|]+\|\n((?:\|.*\n)+)",
+                     contributing, re.MULTILINE)
+    if not rows:
+        return ["CONTRIBUTING.md has no map of the release files (| file | job | where | judged by |)"]
+    revision = REVISION_SAID.search(readme)[1]
+    fill = {"ARCH": table.debs().values(), "MACHINE": [
+        table.presets[p][0]["GEOMEAN_MACHINE"] for p in table.packed("tarball")]}
+    mapped, found = set(), []
+    for row in rows[1].splitlines():
+        names, job = (re.findall(r"`([^`]+)`", cell) for cell in row.split("|")[1:3])
+        for name in names:
+            word = next((word for word in fill if word in name), None)
+            mapped |= {name.replace("REVISION", revision).replace(word, value) if word
+                       else name.replace("REVISION", revision) for value in fill.get(word, [None])}
+            wanted = ({"deb-ARCH"} if word == "ARCH" else {"PRESET"} if word else
+                      {"source", "./release", ".ci/tools-record"} | set(table.packed("zip")))
+            found += [f"CONTRIBUTING.md's map: {name} is made by `{j}`, which is not one of "
+                      f"{sorted(wanted)}" for j in job if j not in wanted]
+    named = set(release_files(readme, table.debs().values()))
+    return found + [f"CONTRIBUTING.md's map names {name}, which README.md's table does not"
+                    for name in sorted(mapped - named)] + [
+        f"CONTRIBUTING.md's map has no row for {name}, which README.md's table names"
+        for name in sorted(named - mapped)]
+
+
+def sample_problems(source):
+    """debian/tests/control's own try of the sample dialogue is the table's."""
+    question, answer = targets.SAMPLE
+    wanted = f"""Test-Command: test "$(printf '{question}' | geomean)" = "{answer}"\n"""
+    if wanted in (source / "debian" / "tests" / "control").read_text(encoding="utf-8"):
+        return []
+    return [f"debian/tests/control has no {wanted.strip()!r}, the table's sample dialogue"]
+
+
 def problems(source, version):
     found = changelog_problems((source / "CHANGELOG").read_text(encoding="utf-8"), version)
     debian = debian_changelog_problems(source / "debian" / "changelog", version)
@@ -133,7 +198,8 @@ def problems(source, version):
     for name in sorted(set(re.findall(r"geomean[-_]\d+\.\d+\.\d+", readme))):
         found.append(f"README.md names {name}; it names release files with VERSION, "
                      f"so that the version has one place")
-    found += release_table_problems(source, readme)
+    found += release_table_problems(source, readme) + map_problems(source, readme)
+    found += sample_problems(source)
     licence = (source / "LICENSE").read_text(encoding="utf-8")
     holder = re.search(r"^Copyright \(c\) (.+)$", licence, re.MULTILINE)[1]
     terms = licence.split(f"Copyright (c) {holder}\n\n", 1)[1].strip()

@@ -21,7 +21,7 @@ import unittest
 from pathlib import Path
 
 from check_debian_builds import entry, latest, next_revision
-from check_release_rules import load, with_revision
+from check_release_rules import with_revision
 
 CHANGED = ("CMakeLists.txt", "CHANGELOG", "README.md", "debian")
 
@@ -42,7 +42,6 @@ class NewVersions(unittest.TestCase):
         WORK.mkdir(parents=True)
         copy, build = WORK / "source", WORK / "build"
         copy_of(SOURCE, copy)
-        check = load(copy / ".ci" / "check-release")
         changelog = copy / "debian" / "changelog"
         revision, date = latest(changelog.read_text(encoding="utf-8"))
         second, third = next_revision(revision), next_revision(next_revision(revision))
@@ -56,8 +55,7 @@ class NewVersions(unittest.TestCase):
                           "The next release.", date) + changelog.read_text(encoding="utf-8"),
                     encoding="utf-8")
                 readme = copy / "README.md"
-                readme.write_text(with_revision(check, readme.read_text(encoding="utf-8"),
-                                                debian), encoding="utf-8")
+                readme.write_text(with_revision(readme.read_text(encoding="utf-8"), debian), encoding="utf-8")
                 subprocess.run(["cmake", "-S", str(copy), "-B", str(build), *OPTIONS],
                                capture_output=True, check=True)
                 done = subprocess.run(["ctest", "--test-dir", str(build), "-L", "^version$",

@@ -7,36 +7,31 @@ cannot show them at will:
   revision that README names, whichever that is; a release of another
   revision fails, naming the rows.
 - A run in a release's tree that the mirror made impossible is a skip only
-  beside a run in another release's tree. A .deb that ran in no tree
-  fails, and so does the control without libstdc++6.
+  beside a run in another release's tree, and the check returns it. A
+  .deb that ran in no tree fails, and so does the control without
+  libstdc++6.
+- The content half imports nothing of the Debian half, so it runs where
+  no chroot can.
 
 Usage: check_release_rules.py SOURCE_DIR VERSION
 """
 
-import importlib.machinery
-import importlib.util
 import re
+import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
+import check_documents
 import targets
 from check_debian_builds import next_revision
 
 
-def load(path):
-    """The release check as a module: its file has no .py to import by."""
-    loader = importlib.machinery.SourceFileLoader("check_release", str(path))
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
-    loader.exec_module(module)
-    return module
-
-
-def with_revision(check, readme, revision):
+def with_revision(readme, revision):
     """README.md with its Debian file names moved to `revision`, as
-    CONTRIBUTING.md says for a new revision; `check` reads the one it has."""
-    said = re.escape(check.REVISION_SAID.search(readme)[1])
+    CONTRIBUTING.md says for a new revision."""
+    said = re.escape(check_documents.REVISION_SAID.search(readme)[1])
     return re.sub(rf"(?<=geomean_VERSION-){said}(?=[_.])|(?<=`-){said}(?=` is the Debian)",
                   revision, readme)
 
@@ -44,7 +39,7 @@ def with_revision(check, readme, revision):
 class ReadmeTable(unittest.TestCase):
     def setUp(self):
         self.readme = (SOURCE / "README.md").read_text(encoding="utf-8")
-        self.revision = CHECK.REVISION_SAID.search(self.readme)[1]
+        self.revision = check_documents.REVISION_SAID.search(self.readme)[1]
         self.other = next_revision(self.revision)
 
     def problems(self, revision, readme_revision):
@@ -55,16 +50,16 @@ class ReadmeTable(unittest.TestCase):
             (root / "dist").mkdir()
             (root / "source").mkdir()
             (root / "source" / "README.md").write_text(
-                with_revision(CHECK, self.readme, readme_revision), encoding="utf-8")
+                with_revision(self.readme, readme_revision), encoding="utf-8")
             # A release of the check's, without the source tarball it reads.
-            release = object.__new__(CHECK.Release)
+            release = object.__new__(COMMON.Release)
             vars(release).update(
                 dist=root / "dist", source=root / "source", version=VERSION,
                 debian=f"geomean_{VERSION}-{revision}", table=targets.Targets(SOURCE),
                 source_tarball=root / f"geomean-{VERSION}.tar.gz")
             for name in release.expected():
                 (release.dist / name).touch()
-            return CHECK.check_readme_table(release)
+            return CONTENT.check_readme_table(release)
 
     def test_the_release_of_readmes_revision_passes(self):
         for revision in (self.revision, self.other):
@@ -86,47 +81,54 @@ SKIP = "mirror lacks a file"
 
 
 class Trees(unittest.TestCase):
-    def setUp(self):
-        CHECK.SKIPPED.clear()
-
     def test_a_deb_that_ran_in_no_tree_fails(self):
-        runs = {"bookworm": CHECK.Skipped(SKIP), "trixie": CHECK.Skipped(SKIP)}
-        with self.assertRaisesRegex(CHECK.NotRun, "ran in no release's tree"):
-            CHECK.ran("geomean.deb", runs)
+        runs = {"bookworm": COMMON.Skipped(SKIP), "trixie": COMMON.Skipped(SKIP)}
+        with self.assertRaisesRegex(COMMON.NotRun, "ran in no release's tree"):
+            DEBIAN.ran("geomean.deb", runs)
 
     def test_a_skip_beside_a_run_stays_a_skip(self):
         cases = [
-            ({"bookworm": [], "trixie": CHECK.Skipped(SKIP)}, {"bookworm": []}, [SKIP]),
+            ({"bookworm": [], "trixie": COMMON.Skipped(SKIP)}, {"bookworm": []}, [SKIP]),
             ({"bookworm": ["wrong answer"], "trixie": []},
              {"bookworm": ["wrong answer"], "trixie": []}, []),
         ]
         for runs, done, skipped in cases:
             with self.subTest(runs=runs):
-                CHECK.SKIPPED.clear()
-                self.assertEqual(CHECK.ran("geomean.deb", runs), done)
-                self.assertEqual(CHECK.SKIPPED, skipped)
+                self.assertEqual(DEBIAN.ran("geomean.deb", runs), (done, skipped))
 
     def test_the_control_must_run_and_fail_for_libstdcxx(self):
         missing = ["error while loading shared libraries: libstdc++.so.6: cannot open"]
         cases = [
             ({"bookworm": missing}, []),
-            ({"bookworm": CHECK.Skipped(SKIP), "trixie": missing}, []),
+            ({"bookworm": COMMON.Skipped(SKIP), "trixie": missing}, [SKIP]),
             ({"bookworm": []}, ["did not fail for want of libstdc++.so.6 in bookworm"]),
         ]
         for runs, wanted in cases:
             with self.subTest(runs=runs):
-                found = CHECK.control_problems("control", runs)
+                found = DEBIAN.control_problems("control", runs)
                 self.assertEqual(len(found), len(wanted), found)
                 for problem, part in zip(found, wanted):
                     self.assertIn(part, problem)
-        with self.assertRaises(CHECK.NotRun):
-            CHECK.control_problems("control", {"bookworm": CHECK.Skipped(SKIP),
-                                               "trixie": CHECK.Skipped(SKIP)})
+                skips = [problem for problem in found if isinstance(problem, COMMON.Skipped)]
+                self.assertEqual(skips, [SKIP] if SKIP in wanted else [])
+        with self.assertRaises(COMMON.NotRun):
+            DEBIAN.control_problems("control", {"bookworm": COMMON.Skipped(SKIP),
+                                                "trixie": COMMON.Skipped(SKIP)})
+
+
+class Halves(unittest.TestCase):
+    def test_the_content_half_imports_nothing_of_the_debian_half(self):
+        done = subprocess.run([sys.executable, "-B", "-c", "import sys; import checks.content; "
+                               "print(sorted(name for name in sys.modules if 'checks' in name))"],
+                              cwd=SOURCE / ".ci", capture_output=True, text=True, check=True)
+        self.assertEqual(done.stdout.split("'")[1::2], ["checks", "checks.common", "checks.content"])
 
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__[__doc__.index("Usage:"):].strip())
     SOURCE, VERSION = Path(sys.argv[1]), sys.argv[2]
-    CHECK = load(SOURCE / ".ci" / "check-release")
+    sys.dont_write_bytecode = True  # the source tree keeps no __pycache__
+    sys.path.insert(0, str(SOURCE / ".ci"))
+    from checks import common as COMMON, content as CONTENT, debian as DEBIAN
     unittest.main(argv=sys.argv[:1])
