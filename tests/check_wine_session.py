@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 
+import targets
 import wine
 
 
@@ -26,14 +27,15 @@ def main():
     for name, path in callers.items():
         os.makedirs(path)
         os.environ[name] = path
+    question, answer = (part.encode() for part in targets.SAMPLE)
     for session in ("first", "second"):
         env = wine.start(prefix, program[0])
         try:
-            done = subprocess.run(program, input=b"2 -3 5", capture_output=True, env=env,
+            done = subprocess.run(program, input=question, capture_output=True, env=env,
                                   timeout=120, check=False)
         finally:
             wine.stop(prefix, program[0])
-        if done.stdout != b"a=b=c=Media geometrica=-3.10723":
+        if done.stdout != answer:
             sys.exit(f"the {session} session's program answered {done.stdout!r}, "
                      f"stderr {done.stderr!r}")
         for name, path in callers.items():
