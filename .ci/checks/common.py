@@ -67,9 +67,10 @@ class Release:
         import targets
         self.table = targets.Targets(self.source)
         self.version = self.table.version
-        debian = output("dpkg-parsechangelog", "-l", str(self.source / "debian" / "changelog"),
-                        "-S", "Version").strip()
-        self.debian = "geomean_" + debian.split(":", 1)[-1]
+        latest = dict(re.findall(r"^(Version|Timestamp): (.+)$", output(
+            "dpkg-parsechangelog", "-l", str(self.source / "debian" / "changelog")), re.M))
+        self.debian = "geomean_" + latest["Version"].split(":", 1)[-1]
+        self.dated = int(latest["Timestamp"])  # dpkg's, of each .deb's program
         self.native = output("dpkg", "--print-architecture").strip()
         stamp = self.source / "source-date-epoch"  # the source's time, of each packed file
         text = stamp.read_text() if stamp.is_file() else ""

@@ -176,7 +176,7 @@ def check_source_tarball(release):
                                  stamp=release.stamp)
     found += [f"{name}: {problem}" for problem in
               check_documents.problems(release.source, release.version)]
-    if not re.fullmatch(rb"\d+\n", files.get("source-date-epoch", b"")):
+    if release.stamp is None:
         found.append(f"{name}: no source-date-epoch stamp of the source's time")
     # git tells what the tarball's .gitignore names, as ./release asks it.
     scratch = release.work / "gitignore"
@@ -298,10 +298,9 @@ def check_deb(release, preset):
               docs + "changelog.Debian.gz", docs + "copyright", docs + "README.md"}
     found += others + ([] if set(files) == wanted else [f"{deb.name}: holds {sorted(files)}, not "
                                                         f"{sorted(wanted)}"])
-    dated = int(output("dpkg-parsechangelog", "-l", str(release.source / "debian" / "changelog"),
-                       "-S", "Timestamp"))
-    if files.get("usr/bin/geomean", (b"", dated))[1] != dated:
-        found.append(f"{deb.name}: usr/bin/geomean has not debian/changelog's time, {dated}")
+    if files.get("usr/bin/geomean", (b"", release.dated))[1] != release.dated:
+        found.append(f"{deb.name}: usr/bin/geomean has not debian/changelog's time, "
+                     f"{release.dated}")
     if b"sudo apt remove geomean" not in files.get(docs + "README.md", (b"",))[0]:
         found.append(f"{deb.name}: {docs}README.md is not the .deb user's README")
     if "usr/bin/geomean" in files:
