@@ -16,6 +16,7 @@ cannot show them at will:
 Usage: check_release_rules.py SOURCE_DIR VERSION
 """
 
+import ast
 import re
 import subprocess
 import sys
@@ -122,6 +123,15 @@ class Halves(unittest.TestCase):
                                "print(sorted(name for name in sys.modules if 'checks' in name))"],
                               cwd=SOURCE / ".ci", capture_output=True, text=True, check=True)
         self.assertEqual(done.stdout.split("'")[1::2], ["checks", "checks.common", "checks.content"])
+        # Nor in a function, where loading the module runs no import.
+        for name in ("common.py", "content.py"):
+            tree = ast.parse((SOURCE / ".ci" / "checks" / name).read_text(encoding="utf-8"))
+            imported = [alias.name for node in ast.walk(tree) if isinstance(node, ast.Import)
+                        for alias in node.names]
+            imported += [f"{node.module}.{alias.name}" for node in ast.walk(tree)
+                         if isinstance(node, ast.ImportFrom) for alias in node.names]
+            with self.subTest(name):
+                self.assertEqual([n for n in imported if n.startswith("checks.debian")], [])
 
 
 if __name__ == "__main__":
